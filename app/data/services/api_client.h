@@ -1,0 +1,90 @@
+#pragma once
+// The one gateway between the application and the server. Every outcome of a request —
+// reply, error status, time-out, transport or format failure — comes back as a ResponseModel;
+// nothing leaves request() as an exception.
+
+#include "data/model/global/response_model.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <boost/json/object.hpp>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <variant>
+
+namespace tk {
+class SettingsStore;
+class CredentialStore;
+} // namespace tk
+
+// One recorded call of the call log.
+struct ApiLogEntry {
+    QDateTime time; // local time the reply or the failure arrived
+    QString method; // the method word in upper case
+    QString url;
+    int statusCode = 0;
+    qint64 durationMs = 0;
+    QString preview;
+};
+
+// Form fields in their order; every value is text.
+using FormBody = QList<QPair<QString, QString>>;
+
+// The body map of a request: form fields, or a JSON map whose values must all be texts (the
+// operations screens keep their data as JSON).
+struct RequestParams {
+    RequestParams() = default;
+    RequestParams(FormBody f) : form(std::move(f)) {} // NOLINT: implicit by design
+    RequestParams(boost::json::object o) : map(std::move(o)) {} // NOLINT
+    std::optional<FormBody> form;
+    std::optional<boost::json::object> map;
+};
+
+// The named switches of request().
+struct RequestOptions {
+    bool passHeader = false;       // send the access token
+    bool isOnlyAcceptType = false; // send no token even so
+};
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ApiClient(tk::SettingsStore *sharedPreferences, QObject *parent = nullptr);
+
+    tk::SettingsStore *sharedPreferences;
+    QList<ApiLogEntry> apiLogs;
+    QString token;
+    QString tokenType;
+    // 25 seconds; a member so that tests can wait less.
+    int timeoutMs = 25000;
+
+    QCoro::Task<ResponseModel> request(QString url, QString method, RequestParams params = {},
+                                       RequestOptions options = {});
+    QCoro::Task<> initToken();
+    QCoro::Task<Headers> _buildHeaders(bool isOnlyAcceptType, bool passHeader);
+
+    // Changes server and tenant and keeps both; returns false (and stores nothing for the
+    // tenant) when the slug holds control characters, which no header may carry.
+    QCoro::Task<bool> setDomainUrl(QString url, QString slug);
+
+    void _recordLog(const QString &body, qint64 durationMs, const QString &method, int statusCode,
+                    const QString &url);
+    void clearLogs() { apiLogs.clear(); }
+    QString exportLogsText() const;
+
+    tk::CredentialStore *credentials() const;
+
+    static constexpr int kMaxLogs = 60;
+    static constexpr int kPreviewLength = 420;
+
+private:
+    void clearSession();
+};
+
+// Whether a tenant slug may travel in a header: no control characters.
+bool isSendableSlug(const QString &slug);

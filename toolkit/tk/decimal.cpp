@@ -1,0 +1,198 @@
+#include "tk/decimal.h"
+
+#include <string>
+
+namespace tk {
+
+using boost::multiprecision::cpp_int;
+
+namespace {
+cpp_int pow10(int n)
+{
+    cpp_int r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+// A double reaches about 1.8e308; what lies beyond is not a finite number.
+constexpr int kMaxExponent = 308;
+// Below what a double can hold the value reads as zero, as it would there.
+constexpr int kMinExponent = -400;
+} // namespace
+
+Decimal::Decimal(qint64 whole) : m_mantissa(whole), m_scale(0) {}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::string digits;
+    int fractionDigits = 0;
+    bool sawDigit = false;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        digits += char(text[i].unicode());
+        sawDigit = true;
+        ++i;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            digits += char(text[i].unicode());
+            ++fractionDigits;
+            sawDigit = true;
+            ++i;
+        }
+    }
+    if (!sawDigit)
+        return std::nullopt;
+    long long exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            expNegative = text[i] == u'-';
+            ++i;
+        }
+        bool sawExpDigit = false;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i].unicode() - u'0');
+            sawExpDigit = true;
+            ++i;
+        }
+        if (!sawExpDigit)
+            return std::nullopt;
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    // Leading zeros say nothing; the magnitude check needs the significant digits only.
+    const auto firstSignificant = digits.find_first_not_of('0');
+    Decimal d;
+    if (firstSignificant == std::string::npos)
+        return d;
+    const long long integerDigits = (long long)digits.size() - fractionDigits - (long long)firstSignificant;
+    const long long magnitude = integerDigits - 1 + exponent; // power of ten of the first digit
+    if (magnitude > kMaxExponent)
+        return std::nullopt;
+    if (magnitude < kMinExponent)
+        return d;
+
+    d.m_mantissa = cpp_int(digits.substr(firstSignificant));
+    if (negative)
+        d.m_mantissa = -d.m_mantissa;
+    long long scale = fractionDigits - exponent;
+    if (scale < 0) {
+        d.m_mantissa *= pow10(int(-scale));
+        scale = 0;
+    }
+    d.m_scale = int(scale);
+    d.normalise();
+    return d;
+}
+
+void Decimal::normalise()
+{
+    if (m_mantissa == 0) {
+        m_scale = 0;
+        return;
+    }
+    while (m_scale > 0 && m_mantissa % 10 == 0) {
+        m_mantissa /= 10;
+        --m_scale;
+    }
+}
+
+Decimal Decimal::operator+(const Decimal &o) const
+{
+    Decimal r;
+    const int scale = std::max(m_scale, o.m_scale);
+    r.m_mantissa = m_mantissa * pow10(scale - m_scale) + o.m_mantissa * pow10(scale - o.m_scale);
+    r.m_scale = scale;
+    r.normalise();
+    return r;
+}
+
+Decimal Decimal::operator-(const Decimal &o) const
+{
+    Decimal negated = o;
+    negated.m_mantissa = -negated.m_mantissa;
+    return *this + negated;
+}
+
+Decimal Decimal::operator*(const Decimal &o) const
+{
+    Decimal r;
+    r.m_mantissa = m_mantissa * o.m_mantissa;
+    r.m_scale = m_scale + o.m_scale;
+    r.normalise();
+    return r;
+}
+
+Decimal Decimal::shiftedRight(int digits) const
+{
+    Decimal r = *this;
+    r.m_scale += digits;
+    r.normalise();
+    return r;
+}
+
+bool Decimal::operator==(const Decimal &o) const
+{
+    return m_scale == o.m_scale && m_mantissa == o.m_mantissa;
+}
+
+bool Decimal::isWhole() const
+{
+    return m_scale == 0;
+}
+
+Decimal Decimal::rounded() const
+{
+    if (m_scale == 0)
+        return *this;
+    const cpp_int divisor = pow10(m_scale);
+    const cpp_int magnitude = m_mantissa < 0 ? cpp_int(-m_mantissa) : m_mantissa;
+    cpp_int whole = magnitude / divisor;
+    const cpp_int rest = magnitude % divisor;
+    if (rest * 2 >= divisor)
+        whole += 1;
+    Decimal r;
+    r.m_mantissa = m_mantissa < 0 ? cpp_int(-whole) : whole;
+    return r;
+}
+
+std::optional<qint64> Decimal::toInt64() const
+{
+    if (m_scale != 0 || m_mantissa > INT64_MAX || m_mantissa < INT64_MIN)
+        return std::nullopt;
+    return m_mantissa.convert_to<qint64>();
+}
+
+QString Decimal::toString() const
+{
+    const bool negative = m_mantissa < 0;
+    std::string digits = (negative ? cpp_int(-m_mantissa) : m_mantissa).str();
+    if (m_scale > 0) {
+        if (int(digits.size()) <= m_scale)
+            digits.insert(0, size_t(m_scale - int(digits.size()) + 1), '0');
+        digits.insert(digits.size() - size_t(m_scale), 1, '.');
+    }
+    if (negative)
+        digits.insert(0, 1, '-');
+    return QString::fromLatin1(digits.c_str());
+}
+
+QString Decimal::toStringWithPoint() const
+{
+    return isWhole() ? toString() + QStringLiteral(".0") : toString();
+}
+
+} // namespace tk

@@ -1,0 +1,160 @@
+#pragma once
+// Navigation by route name over one host widget, and the overlays that lie above the pages:
+// dialogs and bottom sheets (which live on the stack like routes), and the snack bars (a queue
+// at the bottom, plus the titled one at the top), which outlive route changes.
+
+#include <QEasingCurve>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace tk {
+
+using RouteBuilder = std::function<QWidget *(const QVariant &argument)>;
+using RouteTable = QHash<QString, RouteBuilder>;
+
+// A widget in a page that wants a say in back requests (Escape, the back mouse button,
+// Alt+Left). Returning true means the request was handled and the route stays.
+class BackGuard : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual bool onBackRequested() = 0;
+};
+
+enum class OverlayKind { Dialog, BottomSheet };
+
+struct SnackBarOptions {
+    int stayMs = 5000;
+    int entryMs = 300;
+    QEasingCurve entryCurve = QEasingCurve::OutCubic;
+    bool atTop = false; // the titled snack bar
+};
+
+class NavigatorView;
+
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    static Navigator &instance();
+
+    // The widget the pages and overlays are shown in (created on first use).
+    NavigatorView *view();
+    void setRoutes(RouteTable routes);
+    bool hasRoute(const QString &name) const { return m_routes.contains(name); }
+
+    // Each returns whether it navigated.
+    bool push(const QString &name, const QVariant &argument = {});
+    bool replace(const QString &name, const QVariant &argument = {});
+    bool offAll(const QString &name, const QVariant &argument = {});
+    bool back();
+    bool canPop() const { return m_stack.size() > 1; }
+
+    QString current() const;
+    QString previous() const;
+    QStringList stack() const;
+    QWidget *currentPage() const;
+    QVariant currentArgument() const;
+
+    // A back request from the user: closes the top overlay, else asks the page's BackGuard,
+    // else goes back one route.
+    void requestBack();
+
+    // Overlays. The returned id answers isOverlayOpen() and closeOverlay().
+    int showOverlay(OverlayKind kind, QWidget *content, bool dismissible = true);
+    bool closeOverlay(int id, const QVariant &result = {});
+    bool closeTopOverlay(const QVariant &result = {});
+    bool isOverlayOpen(int id) const;
+    bool isDialogOpen() const;
+    bool isBottomSheetOpen() const;
+    QWidget *topOverlay() const;
+    // The id of the overlay that holds `widget`, or 0.
+    int overlayOf(const QWidget *widget) const;
+    // Waits until the overlay is closed and gives its result.
+    QCoro::Task<QVariant> waitForOverlay(int id);
+
+    // Snack bars: queued, shown one at a time for their stay.
+    void showSnackBar(QWidget *bar, const SnackBarOptions &options = {});
+    QWidget *currentSnackBar() const;
+    QWidget *currentTopSnackBar() const;
+    int pendingSnackBars() const { return int(m_snackQueue.size()); }
+    void dismissSnackBar(QWidget *bar);
+    // Everything: pages, overlays, snack bars (tests start from a clean navigator).
+    void reset();
+
+    // Asks every page to rebuild from its state (theme or language changed).
+    void rebuildAll() { emit rebuildRequested(); }
+
+signals:
+    void routeChanged();
+    void rebuildRequested();
+    void overlayClosed(int id, const QVariant &result);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class NavigatorView;
+    struct Route {
+        int id;
+        QString name;
+        QVariant argument;
+        QPointer<QWidget> page;
+    };
+    struct Overlay {
+        int id;
+        OverlayKind kind;
+        QPointer<QWidget> layer;
+        QPointer<QWidget> content;
+        bool dismissible;
+        int depth; // stack size when it opened: shown while that route is on top
+    };
+    struct SnackBar {
+        QPointer<QWidget> bar;
+        SnackBarOptions options;
+    };
+
+    Navigator();
+    QWidget *build(const QString &name, const QVariant &argument, int routeId);
+    void removeRoute(const Route &route);
+    void closeOverlaysFrom(int depth);
+    void layout();
+    void showPage();
+    void startNextSnackBar(bool top);
+    void placeSnackBar(QWidget *bar, bool top, double progress);
+
+    RouteTable m_routes;
+    std::vector<Route> m_stack;
+    std::vector<Overlay> m_overlays;
+    std::vector<SnackBar> m_snackQueue;
+    std::vector<SnackBar> m_topQueue;
+    SnackBar m_snack;
+    SnackBar m_topSnack;
+    QPointer<NavigatorView> m_view;
+    int m_nextRouteId = 1;
+    int m_nextOverlayId = 1;
+};
+
+// The root view that holds the pages and overlays.
+class NavigatorView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigatorView(QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+inline Navigator &nav() { return Navigator::instance(); }
+
+// Runs `fn` once the current event has been handled and the page is on screen: the toolkit's
+// "after the first frame".
+void afterFirstFrame(QObject *context, std::function<void()> fn);
+
+} // namespace tk

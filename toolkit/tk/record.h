@@ -1,0 +1,336 @@
+#pragma once
+// Records of the server interface, declared as key tables.
+//
+// A record is a plain struct with a static `schema()`: its reading discipline and one field
+// entry per JSON key, in the order in which the keys are read and written. One generic reader
+// and one generic writer serve every record:
+//
+//     struct Payment {
+//         Text id, amount;
+//         static const Schema<Payment> &schema() {
+//             static const Schema<Payment> s{Discipline::Strict, {
+//                 text("id", &Payment::id), text("amount", &Payment::amount)}};
+//             return s;
+//         }
+//     };
+//     Payment p = read<Payment>(value);         // throws ReadError
+//     bj::object o = write(p);                  // keys in table order
+
+#include "tk/json.h"
+
+#include <QList>
+#include <QString>
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk::json {
+
+using Text = std::optional<QString>;
+
+enum class Discipline { Lenient, Strict };
+
+// What a writer puts under the key of a nested record or list that is null.
+enum class WhenNull { Omit, WriteNull };
+
+template <class R>
+struct Field {
+    std::string key;
+    // `value` is null when the key is absent; `d` is the discipline of the record being read.
+    std::function<void(R &, const bj::value *value, Discipline d)> read;
+    // May be empty: the key is read but not written back.
+    std::function<void(const R &, bj::object &out)> write;
+};
+
+template <class R>
+struct Schema {
+    Discipline discipline;
+    std::vector<Field<R>> fields;
+};
+
+namespace detail {
+
+inline const bj::value *member(const bj::object &o, std::string_view key)
+{
+    return o.if_contains(key);
+}
+
+[[noreturn]] inline void wrongType(std::string_view key, const char *expected, const bj::value &v)
+{
+    throw ReadError("\"" + std::string(key) + "\" is " + kindName(v) + ", expected " + expected);
+}
+
+} // namespace detail
+
+template <class R>
+R readObject(const bj::object &o)
+{
+    const Schema<R> &schema = R::schema();
+    R r{};
+    for (const Field<R> &f : schema.fields)
+        f.read(r, detail::member(o, f.key), schema.discipline);
+    return r;
+}
+
+// Reads a record from a value that must be a JSON object.
+template <class R>
+R read(const bj::value &v)
+{
+    return readObject<R>(expectObject(v, "the record"));
+}
+
+// Decodes JSON text and reads a record from it.
+template <class R>
+R parseAs(const QString &text)
+{
+    return read<R>(parse(text));
+}
+
+template <class R>
+bj::object write(const R &r)
+{
+    bj::object o;
+    for (const Field<R> &f : R::schema().fields)
+        if (f.write)
+            f.write(r, o);
+    return o;
+}
+
+inline bj::value textValue(const Text &t)
+{
+    return t ? bj::value(fromQString(*t)) : bj::value(nullptr);
+}
+
+// ---- field makers -------------------------------------------------------------------------
+
+// A nullable text: lenient takes the text form of any value, strict only a string.
+template <class R>
+Field<R> text(std::string key, Text R::*m)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline d) {
+                if (!v || v->is_null()) {
+                    r.*m = std::nullopt;
+                } else if (d == Discipline::Strict && !v->is_string()) {
+                    detail::wrongType(key, "a string", *v);
+                } else {
+                    r.*m = textForm(*v);
+                }
+            },
+            [key, m](const R &r, bj::object &o) { o[key] = textValue(r.*m); }};
+}
+
+// A text that is never null: the text form of the value, or the four letters "null" when it is
+// absent or null.
+template <class R>
+Field<R> textOrNullWord(std::string key, QString R::*m)
+{
+    return {key,
+            [m](R &r, const bj::value *v, Discipline) {
+                r.*m = (!v || v->is_null()) ? QStringLiteral("null") : textForm(*v);
+            },
+            [key, m](const R &r, bj::object &o) { o[key] = fromQString(r.*m); }};
+}
+
+// A nullable flag. Strict: a boolean or null, anything else fails. Lenient: true only for the
+// boolean true, false for anything else (absence included).
+template <class R>
+Field<R> flag(std::string key, std::optional<bool> R::*m)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline d) {
+                if (d == Discipline::Lenient) {
+                    r.*m = v && v->is_bool() && v->get_bool();
+                } else if (!v || v->is_null()) {
+                    r.*m = std::nullopt;
+                } else if (!v->is_bool()) {
+                    detail::wrongType(key, "a boolean", *v);
+                } else {
+                    r.*m = v->get_bool();
+                }
+            },
+            [key, m](const R &r, bj::object &o) {
+                o[key] = (r.*m) ? bj::value(*(r.*m)) : bj::value(nullptr);
+            }};
+}
+
+// A flag that is never null: true only for the boolean true.
+template <class R>
+Field<R> trueOnly(std::string key, bool R::*m)
+{
+    return {key, [m](R &r, const bj::value *v, Discipline) { r.*m = v && v->is_bool() && v->get_bool(); },
+            [key, m](const R &r, bj::object &o) { o[key] = r.*m; }};
+}
+
+// A flag that is true for the boolean true or the number 1.
+template <class R>
+Field<R> trueOrOne(std::string key, bool R::*m)
+{
+    return {key,
+            [m](R &r, const bj::value *v, Discipline) {
+                if (!v)
+                    r.*m = false;
+                else if (v->is_bool())
+                    r.*m = v->get_bool();
+                else if (v->is_int64())
+                    r.*m = v->get_int64() == 1;
+                else if (v->is_uint64())
+                    r.*m = v->get_uint64() == 1;
+                else if (v->is_double())
+                    r.*m = v->get_double() == 1.0;
+                else
+                    r.*m = false;
+            },
+            [key, m](const R &r, bj::object &o) { o[key] = r.*m; }};
+}
+
+// A nullable integer, read strictly: an integer or null.
+template <class R>
+Field<R> integer(std::string key, std::optional<qint64> R::*m)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline) {
+                if (!v || v->is_null())
+                    r.*m = std::nullopt;
+                else if (v->is_int64())
+                    r.*m = v->get_int64();
+                else if (v->is_uint64() && v->get_uint64() <= uint64_t(INT64_MAX))
+                    r.*m = qint64(v->get_uint64());
+                else
+                    detail::wrongType(key, "an integer", *v);
+            },
+            [key, m](const R &r, bj::object &o) {
+                o[key] = (r.*m) ? bj::value(std::int64_t(*(r.*m))) : bj::value(nullptr);
+            }};
+}
+
+// A nested record: null when absent or null, otherwise it must be an object.
+template <class R, class S>
+Field<R> record(std::string key, std::optional<S> R::*m, WhenNull whenNull = WhenNull::Omit)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline) {
+                if (!v || v->is_null()) {
+                    r.*m = std::nullopt;
+                } else if (!v->is_object()) {
+                    detail::wrongType(key, "an object", *v);
+                } else {
+                    r.*m = readObject<S>(v->get_object());
+                }
+            },
+            [key, m, whenNull](const R &r, bj::object &o) {
+                if (r.*m)
+                    o[key] = write(*(r.*m));
+                else if (whenNull == WhenNull::WriteNull)
+                    o[key] = nullptr;
+            }};
+}
+
+template <class S>
+QList<S> readList(std::string_view key, const bj::array &a)
+{
+    QList<S> list;
+    list.reserve(qsizetype(a.size()));
+    for (const bj::value &item : a) {
+        if (!item.is_object())
+            detail::wrongType(std::string(key) + "[]", "an object", item);
+        list.append(readObject<S>(item.get_object()));
+    }
+    return list;
+}
+
+template <class S>
+bj::array writeList(const QList<S> &list)
+{
+    bj::array a;
+    a.reserve(size_t(list.size()));
+    for (const S &item : list)
+        a.push_back(write(item));
+    return a;
+}
+
+// A nullable list of records. Lenient: taken only when the value is an array, otherwise null.
+// Strict: null when absent or null; any value other than an array fails.
+template <class R, class S>
+Field<R> list(std::string key, std::optional<QList<S>> R::*m, WhenNull whenNull = WhenNull::Omit)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline d) {
+                if (v && v->is_array()) {
+                    r.*m = readList<S>(key, v->get_array());
+                } else if (d == Discipline::Strict && v && !v->is_null()) {
+                    detail::wrongType(key, "an array", *v);
+                } else {
+                    r.*m = std::nullopt;
+                }
+            },
+            [key, m, whenNull](const R &r, bj::object &o) {
+                if (r.*m)
+                    o[key] = writeList(*(r.*m));
+                else if (whenNull == WhenNull::WriteNull)
+                    o[key] = nullptr;
+            }};
+}
+
+// A list of records that is never null: empty unless the value is an array.
+template <class R, class S>
+Field<R> listAlways(std::string key, QList<S> R::*m)
+{
+    return {key,
+            [key, m](R &r, const bj::value *v, Discipline) {
+                r.*m = (v && v->is_array()) ? readList<S>(key, v->get_array()) : QList<S>();
+            },
+            [key, m](const R &r, bj::object &o) { o[key] = writeList(r.*m); }};
+}
+
+// Anything a table cannot say: the record's own reader and writer for one key.
+template <class R>
+Field<R> custom(std::string key, std::function<void(R &, const bj::value *, Discipline)> read,
+                std::function<void(const R &, bj::object &)> write = {})
+{
+    return {std::move(key), std::move(read), std::move(write)};
+}
+
+// The fields of a base record, for a record that reads the same keys and adds its own.
+template <class R, class Base>
+std::vector<Field<R>> inherit(const Schema<Base> &base)
+{
+    static_assert(std::is_base_of_v<Base, R>);
+    std::vector<Field<R>> fields;
+    fields.reserve(base.fields.size());
+    for (const Field<Base> &f : base.fields) {
+        Field<R> g;
+        g.key = f.key;
+        g.read = [read = f.read](R &r, const bj::value *v, Discipline d) { read(static_cast<Base &>(r), v, d); };
+        if (f.write)
+            g.write = [w = f.write](const R &r, bj::object &o) { w(static_cast<const Base &>(r), o); };
+        fields.push_back(std::move(g));
+    }
+    return fields;
+}
+
+// Nullable-text fields for a list of (key, member) pairs: the common case of the large
+// records (58 invoice keys, 64 task keys) in one table.
+template <class R>
+std::vector<Field<R>> texts(std::initializer_list<std::pair<const char *, Text R::*>> entries)
+{
+    std::vector<Field<R>> fields;
+    fields.reserve(entries.size());
+    for (const auto &[key, m] : entries)
+        fields.push_back(text<R>(key, m));
+    return fields;
+}
+
+// Concatenates field lists (a table of texts, then the record's special keys).
+template <class R>
+std::vector<Field<R>> operator+(std::vector<Field<R>> a, std::vector<Field<R>> b)
+{
+    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    return a;
+}
+
+} // namespace tk::json

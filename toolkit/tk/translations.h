@@ -1,0 +1,39 @@
+#pragma once
+// Translation lookup: the key is the English text itself. Tables are added under a locale key
+// ("fr_US") and dropped all at once; a table counts for the current language whatever its
+// country. A text no table of the current language holds is shown as written.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <utility>
+
+namespace tk {
+
+class Translations : public QObject {
+    Q_OBJECT
+public:
+    static Translations &instance();
+
+    void addTable(const QString &localeKey, QHash<QString, QString> table);
+    void clear();
+    void setLanguage(const QString &languageCode);
+    QString languageCode() const { return m_language; }
+    QString lookup(const QString &text) const;
+    QStringList localeKeys() const;
+    // The table added under exactly this key, or nullptr.
+    const QHash<QString, QString> *table(const QString &localeKey) const;
+
+signals:
+    void changed();
+
+private:
+    QVector<std::pair<QString, QHash<QString, QString>>> m_tables;
+    QString m_language = QStringLiteral("en");
+};
+
+inline QString tr(const QString &text) { return Translations::instance().lookup(text); }
+inline QString tr(const char *text) { return Translations::instance().lookup(QString::fromUtf8(text)); }
+
+} // namespace tk
