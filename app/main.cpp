@@ -1,8 +1,9 @@
-#include "norvex/app_host.h"
+// The entry the engine calls when it loads this library.
 
-#include <QLabel>
+#include "my_app.h"
+#include "norvex/app_host.h"
 
 extern "C" __attribute__((visibility("default"))) void norvex_app_main(norvex::AppHost *host)
 {
-    host->runApp(new QLabel(QStringLiteral("NORVEX Workspace")));
+    app::main(host);
 }

@@ -1,0 +1,10 @@
+#include "modules.h"
+
+namespace devserver {
+
+void registerAllRoutes(Routes &routes, Data &data)
+{
+    registerSessionRoutes(routes, data);
+}
+
+} // namespace devserver

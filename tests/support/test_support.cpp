@@ -1,0 +1,82 @@
+#include "test_support.h"
+
+#include "core/utils/url_container.h"
+#include "data/services/api_client.h"
+#include "tk/credential_store.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/settings_store.h"
+#include "tk/translations.h"
+
+#include <QLabel>
+#include <boost/json.hpp>
+
+namespace testing {
+
+World::World()
+{
+    tk::nav().reset();
+    tk::registry().reset();
+    tk::Translations::instance().clear();
+    tk::Translations::instance().setLanguage(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    if (server.start() < 0)
+        qFatal("the local workspace server did not start");
+    UrlContainer::domainUrl = QString::fromStdString(server.url());
+    store = new tk::SettingsStore(settingsPath());
+    tk::registry().put(store);
+    credentials = new tk::MemoryCredentialStore;
+    tk::CredentialStore::setInstance(credentials);
+    api = tk::registry().put(new ApiClient(store), true);
+}
+
+World::~World()
+{
+    tk::nav().reset();
+    tk::registry().reset();
+    tk::CredentialStore::setInstance(nullptr);
+    delete credentials;
+    server.stop();
+    QCoreApplication::processEvents();
+}
+
+QString World::settingsPath() const
+{
+    return dir.filePath(QStringLiteral("settings.ini"));
+}
+
+QString World::signIn(const std::string &email, const std::string &password)
+{
+    for (const auto &u : server.data().users) {
+        if (u.email == email && u.password == password) {
+            const QString token = QString::fromStdString(server.data().issueToken(u));
+            await(credentials->write(QStringLiteral("access_token"), token));
+            return token;
+        }
+    }
+    qFatal("no demo user %s", email.c_str());
+    return {};
+}
+
+std::optional<QString> World::storedToken() const
+{
+    const auto &entries = credentials->entries();
+    const auto it = entries.constFind(QStringLiteral("access_token"));
+    if (it == entries.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+void World::stubRoutes(const QStringList &names)
+{
+    tk::RouteTable table;
+    for (const QString &name : names)
+        table.insert(name, [name](const QVariant &) {
+            auto *page = new QLabel(name);
+            page->setObjectName(name);
+            return page;
+        });
+    tk::nav().setRoutes(table);
+}
+
+} // namespace testing

@@ -1,0 +1,52 @@
+#pragma once
+// Shared fixtures of the test suites: a local workspace server on a free port, a settings
+// file of the test's own, a credential store in memory and a clean registry and navigator.
+
+#include "server.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace tk {
+class SettingsStore;
+class MemoryCredentialStore;
+} // namespace tk
+class ApiClient;
+
+namespace testing {
+
+// Runs the event loop until the task is done and returns its value.
+template <class T>
+T await(QCoro::Task<T> &&task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void await(QCoro::Task<> &&task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+// One test's world: started in init(), torn down in cleanup().
+class World {
+public:
+    World();
+    ~World();
+
+    devserver::DevServer server;
+    QTemporaryDir dir;
+    tk::SettingsStore *store = nullptr;       // registered; the test's own file
+    tk::MemoryCredentialStore *credentials = nullptr; // the process-wide credential store
+    ApiClient *api = nullptr;                 // registered, permanent
+
+    QString settingsPath() const;
+    // Signs `email` in at the server directly and stores its token as the client would.
+    QString signIn(const std::string &email, const std::string &password);
+    // The stored access token (the credential store's "access_token"), if any.
+    std::optional<QString> storedToken() const;
+    // Registers a navigator route table of empty pages named after the routes.
+    void stubRoutes(const QStringList &names);
+};
+
+} // namespace testing

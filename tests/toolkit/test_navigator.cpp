@@ -1,0 +1,145 @@
+#include "tk/navigator.h"
+#include "tk/registry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+class GuardedPage : public tk::BackGuard {
+public:
+    int asked = 0;
+    bool onBackRequested() override
+    {
+        ++asked;
+        return true;
+    }
+};
+
+tk::RouteTable table(GuardedPage **guarded = nullptr)
+{
+    tk::RouteTable routes;
+    for (const char *name : {"/one", "/two", "/three"})
+        routes.insert(QString::fromLatin1(name), [](const QVariant &arg) {
+            auto *page = new QLabel(arg.toString());
+            return page;
+        });
+    routes.insert(QStringLiteral("/guarded"), [guarded](const QVariant &) {
+        auto *page = new GuardedPage;
+        if (guarded)
+            *guarded = page;
+        return page;
+    });
+    return routes;
+}
+} // namespace
+
+class NavigatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        tk::nav().reset();
+        tk::registry().reset();
+        tk::nav().view()->resize(400, 300);
+        tk::nav().setRoutes(table());
+    }
+
+    void pushReplaceOffAllAndBack()
+    {
+        auto &n = tk::nav();
+        QVERIFY(n.push(QStringLiteral("/one")));
+        QVERIFY(n.push(QStringLiteral("/two"), QStringLiteral("42")));
+        QCOMPARE(n.current(), QStringLiteral("/two"));
+        QCOMPARE(n.previous(), QStringLiteral("/one"));
+        QCOMPARE(n.currentArgument().toString(), QStringLiteral("42"));
+        QVERIFY(n.replace(QStringLiteral("/three")));
+        QCOMPARE(n.stack(), (QStringList{"/one", "/three"}));
+        QVERIFY(n.back());
+        QCOMPARE(n.current(), QStringLiteral("/one"));
+        QVERIFY(!n.back()); // nothing below the root
+        QVERIFY(n.push(QStringLiteral("/two")));
+        QVERIFY(n.offAll(QStringLiteral("/three")));
+        QCOMPARE(n.stack(), QStringList{"/three"});
+        QVERIFY(!n.canPop());
+    }
+
+    void pushingTheCurrentRouteDoesNothing()
+    {
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        QWidget *page = tk::nav().currentPage();
+        QVERIFY(!tk::nav().push(QStringLiteral("/one")));
+        QCOMPARE(tk::nav().stack(), QStringList{"/one"});
+        QCOMPARE(tk::nav().currentPage(), page);
+    }
+
+    void anUnknownRouteLeavesTheCurrentPage()
+    {
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not in the route table"));
+        QVERIFY(!tk::nav().push(QStringLiteral("/nowhere")));
+        QCOMPARE(tk::nav().current(), QStringLiteral("/one"));
+    }
+
+    void overlaysAreClosedFirstAndAnswerStillShown()
+    {
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        QVERIFY(tk::nav().push(QStringLiteral("/two")));
+        auto *sheet = new QLabel(QStringLiteral("sheet"));
+        const int id = tk::nav().showOverlay(tk::OverlayKind::BottomSheet, sheet);
+        QVERIFY(tk::nav().isBottomSheetOpen());
+        QVERIFY(!tk::nav().isDialogOpen());
+        QCOMPARE(tk::nav().overlayOf(sheet), id);
+        tk::nav().requestBack(); // closes the sheet, not the route
+        QVERIFY(!tk::nav().isOverlayOpen(id));
+        QCOMPARE(tk::nav().current(), QStringLiteral("/two"));
+        tk::nav().requestBack();
+        QCOMPARE(tk::nav().current(), QStringLiteral("/one"));
+    }
+
+    void aBackGuardKeepsTheRoute()
+    {
+        GuardedPage *guarded = nullptr;
+        tk::nav().setRoutes(table(&guarded));
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        QVERIFY(tk::nav().push(QStringLiteral("/guarded")));
+        QTest::keyClick(tk::nav().currentPage(), Qt::Key_Escape);
+        QCOMPARE(guarded->asked, 1);
+        QCOMPARE(tk::nav().current(), QStringLiteral("/guarded"));
+    }
+
+    void waitingForAnOverlayGivesItsResult()
+    {
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        const int id = tk::nav().showOverlay(tk::OverlayKind::Dialog, new QLabel);
+        QVariant result;
+        bool done = false;
+        auto wait = [&]() -> QCoro::Task<> {
+            result = co_await tk::nav().waitForOverlay(id);
+            done = true;
+        };
+        wait();
+        QVERIFY(!done);
+        tk::nav().closeOverlay(id, QStringLiteral("yes"));
+        QTRY_VERIFY(done);
+        QCOMPARE(result.toString(), QStringLiteral("yes"));
+    }
+
+    void snackBarsQueueInOrder()
+    {
+        auto *first = new QLabel(QStringLiteral("first"));
+        auto *second = new QLabel(QStringLiteral("second"));
+        tk::SnackBarOptions quick;
+        quick.stayMs = 50;
+        quick.entryMs = 10;
+        tk::nav().showSnackBar(first, quick);
+        tk::nav().showSnackBar(second, quick);
+        QCOMPARE(tk::nav().currentSnackBar(), first);
+        QCOMPARE(tk::nav().pendingSnackBars(), 1);
+        QTRY_COMPARE(tk::nav().currentSnackBar(), second);
+        QTRY_VERIFY(!tk::nav().currentSnackBar());
+    }
+};
+
+QTEST_MAIN(NavigatorTest)
+#include "test_navigator.moc"
