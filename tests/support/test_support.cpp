@@ -3,6 +3,7 @@
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
 #include "tk/credential_store.h"
+#include "tk/http.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -36,6 +37,9 @@ World::~World()
     tk::registry().reset();
     tk::CredentialStore::setInstance(nullptr);
     delete credentials;
+    // Closing the client's kept-alive connections lets the server's workers end at once.
+    tk::Http::client()->clearConnectionCache();
+    QCoreApplication::processEvents();
     server.stop();
     QCoreApplication::processEvents();
 }

@@ -507,6 +507,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     QObject::connect(&timer, &QTimer::timeout, raw, [&timedOut, raw] {
         timedOut = true;
         raw->abort();

@@ -1,0 +1,114 @@
+// Start-up: the services registered, the root view, F12, the layout direction, and a settings
+// store that cannot be opened.
+
+#include "core/di_service/get_di.h"
+#include "data/controller/common/theme_controller.h"
+#include "data/controller/localization/localization_controller.h"
+#include "data/services/api_client.h"
+#include "data/services/permission_service.h"
+#include "my_app.h"
+#include "norvex/app_host.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/settings_store.h"
+#include "tk/translations.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class FakeHost : public norvex::AppHost {
+public:
+    QWidget *root = nullptr;
+    int exitCode = -1;
+    QStringList entryArguments() const override { return {}; }
+    QString assetsPath() const override { return QString::fromLocal8Bit(qgetenv("NORVEX_ASSETS_DIR")); }
+    void runApp(QWidget *r) override { root = r; }
+    void invokeMethod(const QString &, const QString &, const QByteArray &,
+                      std::function<void(const norvex::MethodResult &)> reply) override
+    {
+        reply({});
+    }
+    void exit(int code) override { exitCode = code; }
+};
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    FakeHost host;
+
+private slots:
+    // Runs first: the process-wide store is opened once, so the failing case needs its own
+    // process; it is checked by the host's real-program tests. Here the happy road.
+    void initTestCase()
+    {
+        qputenv("NORVEX_SETTINGS_FILE", dir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+        QCoro::waitFor(app::main(&host));
+        QVERIFY(host.root);
+        QCOMPARE(host.exitCode, -1);
+    }
+
+    void theStartUpServicesAreRegistered()
+    {
+        auto &r = tk::registry();
+        QVERIFY(r.isRegistered<tk::SettingsStore>());
+        QVERIFY(r.isRegistered<ApiClient>());
+        QVERIFY(r.isRegistered<PermissionService>());
+        QVERIFY(r.isRegistered<LocalizationController>());
+        QVERIFY(r.isRegistered<ThemeController>());
+        // Registering the client again from a screen keeps the one of the start-up.
+        ApiClient *kept = r.find<ApiClient>();
+        QCOMPARE(r.put(new ApiClient(r.find<tk::SettingsStore>())), kept);
+        QVERIFY(!r.remove<ApiClient>()); // permanent
+    }
+
+    void noTextIsTranslatedBeforeALanguageIsLoaded()
+    {
+        QCOMPARE(tk::Translations::instance().localeKeys(), QStringList{QStringLiteral("en_US")});
+        QCOMPARE(tk::tr("Sign In"), QStringLiteral("Sign In"));
+    }
+
+    void f12OpensTheDiagnosticsOncePerPress()
+    {
+        tk::RouteTable routes;
+        for (const QString name : {"/home", "/api_logs_screen"})
+            routes.insert(name, [name](const QVariant &) { return new QLabel(name); });
+        tk::nav().setRoutes(routes);
+        tk::nav().offAll(QStringLiteral("/home"));
+        QWidget *page = tk::nav().currentPage();
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(page, &repeat);
+        QCOMPARE(tk::nav().current(), QStringLiteral("/home"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+        QApplication::sendEvent(page, &release);
+        QCOMPARE(tk::nav().current(), QStringLiteral("/home"));
+        QTest::keyPress(page, Qt::Key_F12);
+        QCOMPARE(tk::nav().stack(), (QStringList{"/home", "/api_logs_screen"}));
+        QTest::keyPress(tk::nav().currentPage(), Qt::Key_F12);
+        QCOMPARE(tk::nav().stack(), (QStringList{"/home", "/api_logs_screen"}));
+    }
+
+    void arabicLaysPagesOutRightToLeft()
+    {
+        auto *localization = tk::registry().find<LocalizationController>();
+        localization->setLanguage({QStringLiteral("ar"), QStringLiteral("US")});
+        QCOMPARE(qApp->layoutDirection(), Qt::RightToLeft);
+        localization->setLanguage({QStringLiteral("fr"), QStringLiteral("US")});
+        QCOMPARE(qApp->layoutDirection(), Qt::LeftToRight);
+    }
+
+    void aThemeChangeRebuildsEveryPage()
+    {
+        int rebuilds = 0;
+        auto connection = connect(&tk::nav(), &tk::Navigator::rebuildRequested, this, [&rebuilds] { ++rebuilds; });
+        tk::registry().find<ThemeController>()->changeTheme();
+        QCOMPARE(rebuilds, 1);
+        disconnect(connection);
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "test_start_up.moc"
