@@ -47,12 +47,14 @@ QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString name)
 QCoro::Task<bool> MemoryCredentialStore::write(QString name, QString value)
 {
     m_entries.insert(name, value);
+    emit written(name);
     co_return true;
 }
 
 QCoro::Task<bool> MemoryCredentialStore::remove(QString name)
 {
     m_entries.remove(name);
+    emit written(name);
     co_return true;
 }
 

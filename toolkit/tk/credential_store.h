@@ -34,6 +34,9 @@ public:
     QCoro::Task<bool> remove(QString name) override;
     const QHash<QString, QString> &entries() const { return m_entries; }
 
+signals:
+    void written(const QString &name);
+
 private:
     QHash<QString, QString> m_entries;
 };

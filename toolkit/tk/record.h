@@ -50,6 +50,8 @@ template <class R>
 struct Schema {
     Discipline discipline;
     std::vector<Field<R>> fields;
+    // Runs after the fields, for rules that span keys ("id", else "client_id").
+    std::function<void(R &, const bj::object &, Discipline)> complete = {};
 };
 
 namespace detail {
@@ -72,7 +74,10 @@ R readObject(const bj::object &o)
     const Schema<R> &schema = R::schema();
     R r{};
     for (const Field<R> &f : schema.fields)
-        f.read(r, detail::member(o, f.key), schema.discipline);
+        if (f.read)
+            f.read(r, detail::member(o, f.key), schema.discipline);
+    if (schema.complete)
+        schema.complete(r, o, schema.discipline);
     return r;
 }
 
@@ -287,6 +292,13 @@ Field<R> listAlways(std::string key, QList<S> R::*m)
             [key, m](const R &r, bj::object &o) { o[key] = writeList(r.*m); }};
 }
 
+// A key that is only written; its value is read by the schema's `complete` step.
+template <class R>
+Field<R> writeOnly(std::string key, std::function<void(const R &, bj::object &)> write)
+{
+    return {std::move(key), {}, std::move(write)};
+}
+
 // Anything a table cannot say: the record's own reader and writer for one key.
 template <class R>
 Field<R> custom(std::string key, std::function<void(R &, const bj::value *, Discipline)> read,
@@ -305,7 +317,8 @@ std::vector<Field<R>> inherit(const Schema<Base> &base)
     for (const Field<Base> &f : base.fields) {
         Field<R> g;
         g.key = f.key;
-        g.read = [read = f.read](R &r, const bj::value *v, Discipline d) { read(static_cast<Base &>(r), v, d); };
+        if (f.read)
+            g.read = [read = f.read](R &r, const bj::value *v, Discipline d) { read(static_cast<Base &>(r), v, d); };
         if (f.write)
             g.write = [w = f.write](const R &r, bj::object &o) { w(static_cast<const Base &>(r), o); };
         fields.push_back(std::move(g));

@@ -98,7 +98,10 @@ bool SettingsStore::write(const QString &section, const QString &key, const QStr
         if (s != section)
             m_settings->remove(s + key);
     m_settings->setValue(section + key, value);
-    return save();
+    const bool ok = save();
+    if (ok)
+        emit written(key);
+    return ok;
 }
 
 bool SettingsStore::setString(const QString &key, const QString &value)
@@ -123,7 +126,10 @@ bool SettingsStore::remove(const QString &key)
         return false;
     for (const QString &s : {kText, kBool, kList})
         m_settings->remove(s + key);
-    return save();
+    const bool ok = save();
+    if (ok)
+        emit written(key);
+    return ok;
 }
 
 void SettingsStore::reload()

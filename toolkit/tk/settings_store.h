@@ -38,6 +38,10 @@ public:
     // Re-reads the file (another process, or a test, may have changed it).
     void reload();
 
+signals:
+    // After every write or removal that reached the file.
+    void written(const QString &key);
+
 private:
     bool save();
     bool write(const QString &section, const QString &key, const QString &value);

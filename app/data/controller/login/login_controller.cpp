@@ -1,0 +1,147 @@
+#include "data/controller/login/login_controller.h"
+
+#include "core/utils/settings_keys.h"
+#include "core/utils/url_container.h"
+#include "data/repo/login/login_repo.h"
+#include "data/services/permission_service.h"
+#include "tk/credential_store.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/settings_store.h"
+#include "tk/translations.h"
+#include "view/components/snackbar/custom_snackbar.h"
+
+namespace {
+// A settings or credential write that did not reach the disk ends the sign-in.
+struct StoreFailure {};
+
+void require(bool written)
+{
+    if (!written)
+        throw StoreFailure{};
+}
+
+const QString kSignInFailed = QStringLiteral("Sign in failed. Please check credentials & server.");
+} // namespace
+
+LoginController::LoginController(LoginRepo *repo, QObject *parent)
+    : tk::Controller(parent), loginRepo(repo), emailFocusNode(new tk::FocusNode(this)),
+      passwordFocusNode(new tk::FocusNode(this)), emailController(new tk::TextController(this)),
+      passwordController(new tk::TextController(this)), serverUrl(UrlContainer::domainUrl)
+{
+}
+
+void LoginController::initData()
+{
+    notify();
+    serverUrl = UrlContainer::domainUrl;
+    tenantSlug = loginRepo->apiClient->sharedPreferences->getString(SettingsKeys::tenantSlug).value_or(QString());
+    notify();
+}
+
+QCoro::Task<> LoginController::loginUser()
+{
+    tk::Guard alive = tk::guard(this);
+    isSubmitLoading = true;
+    notify();
+    const ResponseModel result =
+        co_await loginRepo->loginUser(emailController->text().trimmed(), passwordController->text());
+    if (!alive)
+        co_return;
+    try {
+        if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
+            const LoginModel model = tk::json::parseAs<LoginModel>(result.responseJson);
+            if (model.success && model.data && model.data->token && !model.data->token->isEmpty()) {
+                co_await checkAndGotoNextStep(model);
+                if (!alive)
+                    co_return;
+            } else {
+                const QString message = model.message.value_or(QString());
+                CustomSnackBar::error({message.isEmpty() || message == QLatin1String("null")
+                                           ? tk::tr("Login failed,please try again")
+                                           : message});
+            }
+        } else {
+            CustomSnackBar::error({result.message.isEmpty() ? tk::tr("Login failed,please try again") : result.message});
+        }
+    } catch (const tk::json::ReadError &) {
+        CustomSnackBar::error({kSignInFailed});
+    } catch (const StoreFailure &) {
+        CustomSnackBar::error({kSignInFailed});
+    }
+    if (!alive)
+        co_return;
+    isSubmitLoading = false;
+    notify();
+}
+
+QCoro::Task<> LoginController::checkAndGotoNextStep(LoginModel model)
+{
+    const LoginData &d = *model.data;
+    tk::SettingsStore *store = loginRepo->apiClient->sharedPreferences;
+    require(store->setBool(SettingsKeys::rememberMe, rememberMe));
+    require(store->setString(SettingsKeys::userId, d.id.value_or(QStringLiteral("-1"))));
+    require(co_await loginRepo->apiClient->credentials()->write(SettingsKeys::accessToken, *d.token));
+    require(store->setString(SettingsKeys::userType, d.userType));
+    require(store->setString(SettingsKeys::userRole, d.roleTitle ? *d.roleTitle : d.type.value_or(QStringLiteral("User"))));
+    require(store->setBool(SettingsKeys::isAdmin, d.isAdmin));
+    require(store->setBool(SettingsKeys::isSuperAdmin, d.isSuperAdmin));
+    require(store->setString(SettingsKeys::companyName, d.companyName.value_or(QStringLiteral("NORVEX Workspace"))));
+    require(store->setStringList(SettingsKeys::allowedModules, d.modules()));
+    if (d.tenantSlug && !d.tenantSlug->trimmed().isEmpty())
+        require(store->setString(SettingsKeys::tenantSlug, d.tenantSlug->trimmed()));
+    if (d.company) {
+        const auto *symbol = d.company->if_contains("currency_symbol");
+        if (symbol && !symbol->is_null())
+            require(store->setString(SettingsKeys::currencySymbol, tk::json::textForm(*symbol)));
+    }
+    if (d.fbr) {
+        const auto *enabled = d.fbr->if_contains("enabled");
+        require(store->setBool(SettingsKeys::fbrEnabled, enabled && enabled->is_bool() && enabled->get_bool()));
+        require(store->setString(SettingsKeys::fbrPosId, tk::json::textOrNull(d.fbr->if_contains("pos_id")).value_or(QString())));
+    }
+    if (tk::registry().isRegistered<PermissionService>())
+        tk::registry().find<PermissionService>()->savePermissions(d.permissions, d.isAdmin);
+    tk::nav().offAll(QStringLiteral("/dashboard_screen"));
+}
+
+QCoro::Task<> LoginController::updateWorkspaceServer(QString url, QString slug)
+{
+    tk::Guard alive = tk::guard(this);
+    ApiClient *api = loginRepo->apiClient;
+    tk::SettingsStore *store = api->sharedPreferences;
+    QString newServer = url.trimmed();
+    while (newServer.endsWith(QLatin1Char('/')))
+        newServer.chop(1);
+    const QString newTenant = slug.trimmed();
+    const QString oldTenant = store->getString(SettingsKeys::tenantSlug).value_or(QString());
+    if (newServer != UrlContainer::domainUrl || newTenant != oldTenant) {
+        // A token issued by one server must never travel to another.
+        store->setBool(SettingsKeys::rememberMe, false);
+        co_await api->credentials()->remove(SettingsKeys::accessToken);
+        if (!alive)
+            co_return;
+    }
+    const bool tenantStored = co_await api->setDomainUrl(url, slug);
+    if (!alive)
+        co_return;
+    if (!tenantStored)
+        CustomSnackBar::error({QStringLiteral("The tenant slug cannot contain control characters.")});
+    serverUrl = UrlContainer::domainUrl;
+    tenantSlug = store->getString(SettingsKeys::tenantSlug).value_or(QString());
+    notify();
+}
+
+void LoginController::clearTextField()
+{
+    passwordController->clear();
+    emailController->clear();
+    rememberMe = false;
+    notify();
+}
+
+void LoginController::changeRememberMe()
+{
+    rememberMe = !rememberMe;
+    notify();
+}

@@ -1,0 +1,90 @@
+#include "data/controller/splash/splash_controller.h"
+
+#include "core/utils/settings_keys.h"
+#include "data/controller/localization/localization_controller.h"
+#include "data/model/splash/overview_model.h"
+#include "data/repo/splash/splash_repo.h"
+#include "tk/navigator.h"
+#include "tk/settings_store.h"
+#include "tk/translations.h"
+#include "view/components/snackbar/custom_snackbar.h"
+
+#include <qcoro/qcorotimer.h>
+
+SplashController::SplashController(SplashRepo *repo, LocalizationController *localization, QObject *parent)
+    : tk::Controller(parent), splashRepo(repo), localizationController(localization)
+{
+}
+
+QCoro::Task<> SplashController::gotoNextPage()
+{
+    tk::Guard alive = tk::guard(this);
+    co_await loadLanguage();
+    if (!alive)
+        co_return;
+    tk::SettingsStore *store = splashRepo->apiClient->sharedPreferences;
+    const bool remembered = store->getBool(SettingsKeys::rememberMe).value_or(false);
+    const bool onboarded = store->getBool(SettingsKeys::onboardKey).value_or(false);
+    notify();
+    getData(remembered, onboarded);
+}
+
+QCoro::Task<> SplashController::loadLanguage()
+{
+    localizationController->loadCurrentLanguage();
+    const AppLocale locale = localizationController->locale;
+    // Read off the event loop's turn: the file is small and the splash is showing meanwhile.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (const auto table = LocalizationController::readTable(locale.languageCode))
+        tk::Translations::instance().addTable(locale.key(), *table);
+}
+
+QCoro::Task<> SplashController::getData(bool remembered, bool onboarded)
+{
+    tk::Guard alive = tk::guard(this);
+    const ResponseModel result = co_await splashRepo->getOverviewData();
+    if (!alive)
+        co_return;
+    if (result.statusCode == 200) {
+        try {
+            const OverviewModel model = tk::json::parseAs<OverviewModel>(result.responseJson);
+            if (model.success == true) {
+                tk::SettingsStore *store = splashRepo->apiClient->sharedPreferences;
+                const OverviewData d = model.data.value_or(OverviewData{});
+                const std::pair<const QString &, const tk::json::Text &> values[] = {
+                    {SettingsKeys::appTitle, d.appTitle},
+                    {SettingsKeys::appLogo, d.appLogo},
+                    {SettingsKeys::appLanguage, d.language},
+                    {SettingsKeys::currencySymbol, d.currencySymbol},
+                    {SettingsKeys::currencyPosition, d.currencyPosition},
+                    {SettingsKeys::defaultCurrency, d.defaultCurrency},
+                    {SettingsKeys::disableLogin, d.disableLogin},
+                    {SettingsKeys::disableRegistration, d.disableRegistration},
+                    {SettingsKeys::clientCanViewTasks, d.clientCanViewTasks},
+                    {SettingsKeys::clientCanViewOverview, d.clientCanViewOverview},
+                };
+                for (const auto &[key, value] : values)
+                    if (!store->setString(key, value.value_or(QString())))
+                        break; // a failing write ends the storing; the routing still follows
+            } else if (model.message) {
+                CustomSnackBar::error({*model.message});
+            } else {
+                CustomSnackBar::error({});
+            }
+        } catch (const tk::json::ReadError &) {
+            // An unreadable reply stores nothing; the sign-in screen will show what is wrong.
+        }
+    } else {
+        CustomSnackBar::error({result.message});
+    }
+    notify();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(routingDelayMs));
+    if (!alive)
+        co_return;
+    if (!onboarded)
+        tk::nav().replace(QStringLiteral("/onboard_screen"));
+    else if (remembered)
+        tk::nav().replace(QStringLiteral("/dashboard_screen"));
+    else
+        tk::nav().replace(QStringLiteral("/login_screen"));
+}
