@@ -1,0 +1,216 @@
+// The dashboard: module flags by user type, the reply's readings, the stored session, logout.
+
+#include "core/utils/settings_keys.h"
+#include "data/controller/dashboard/dashboard_controller.h"
+#include "data/model/dashboard/dashboard_model.h"
+#include "data/repo/dashboard/dashboard_repo.h"
+#include "test_support.h"
+#include "tk/credential_store.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/settings_store.h"
+
+using testing::await;
+
+namespace {
+QStringList enabled(const DashboardController &c)
+{
+    QStringList on;
+    const std::pair<const char *, bool> flags[] = {
+        {"projects", c.projectsEnabled},     {"contracts", c.contractsEnabled},   {"proposals", c.proposalsEnabled},
+        {"estimates", c.estimatesEnabled},   {"invoices", c.invoicesEnabled},     {"payments", c.paymentsEnabled},
+        {"tickets", c.ticketsEnabled},       {"orders", c.ordersEnabled},         {"pos", c.posEnabled},
+        {"khata", c.khataEnabled},           {"attendance", c.attendanceEnabled}, {"expenses", c.expensesEnabled},
+        {"procurement", c.procurementEnabled}, {"vyn", c.vynEnabled}};
+    for (const auto &[name, on_] : flags)
+        if (on_)
+            on << QString::fromLatin1(name);
+    return on;
+}
+
+devserver::ScriptedReply json(const std::string &body, int status = 200)
+{
+    devserver::ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+} // namespace
+
+class DashboardDataTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::World> world;
+    DashboardController *controller = nullptr;
+
+private slots:
+    void init()
+    {
+        world = std::make_unique<testing::World>();
+        world->stubRoutes({QStringLiteral("/dashboard_screen"), QStringLiteral("/login_screen")});
+        tk::nav().offAll(QStringLiteral("/dashboard_screen"));
+        auto *repo = tk::registry().put(new DashboardRepo(world->api));
+        controller = tk::registry().put(new DashboardController(repo));
+    }
+    void cleanup() { world.reset(); }
+
+    void moduleFlags_data()
+    {
+        QTest::addColumn<QString>("userType");
+        QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QStringList>("flags");
+        const QStringList mixed{QStringLiteral("  Projects "), QStringLiteral("INVOICES"), QStringLiteral("INVOICES")};
+        const QStringList everyFlag{"projects", "contracts", "proposals", "estimates", "invoices", "payments", "tickets",
+                                    "orders", "pos", "khata", "attendance", "expenses", "procurement", "vyn"};
+        QTest::newRow("client, mixed case and blanks") << "client" << mixed << QStringList{"projects", "invoices", "khata"};
+        QTest::newRow("staff, same list") << "staff" << mixed << QStringList{"projects", "invoices", "payments", "khata"};
+        QTest::newRow("client, all") << "client" << QStringList{"all"}
+                                     << QStringList{"projects", "contracts", "proposals", "estimates", "invoices",
+                                                    "payments", "tickets", "orders", "khata", "vyn"};
+        QTest::newRow("staff, all") << "staff" << QStringList{"ALL"} << everyFlag;
+        QTest::newRow("client, pos and attendance") << "client" << QStringList{"pos", "attendance"} << QStringList{};
+        QTest::newRow("Client is not a client") << "Client" << QStringList{"pos", "attendance"}
+                                                << QStringList{"pos", "attendance"};
+        QTest::newRow("unknown keys ignored") << "staff" << QStringList{"crm", "ledger"} << QStringList{};
+        QTest::newRow("empty list switches all off") << "staff" << QStringList{} << QStringList{};
+    }
+    void moduleFlags()
+    {
+        QFETCH(QString, userType);
+        QFETCH(QStringList, modules);
+        QFETCH(QStringList, flags);
+        controller->setClientMenu({QStringLiteral("all")});
+        controller->userType = userType;
+        controller->setClientMenu(modules);
+        QCOMPARE(enabled(*controller), flags);
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<QStringList>("modules");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("permission object keys") << R"({"user_type": "staff", "modules": [],
+              "permissions": {"tickets": true, "pos": "no", "orders": false, "khata": 0, "vyn": null}})"
+                                                << "staff" << QStringList{"tickets", "khata"}
+                                                << QStringList{"tickets", "khata"};
+        QTest::newRow("permission list for a non-client") << R"({"user_type": "staff", "permissions": ["invoices"]})"
+                                                          << "staff" << QStringList{"invoices"}
+                                                          << QStringList{"invoices", "payments", "khata"};
+        QTest::newRow("type from the client") << R"({"client": {"user_type": "client"}, "modules": ["pos", "projects"]})"
+                                              << "client" << QStringList{"pos", "projects"} << QStringList{"projects"};
+        QTest::newRow("Client counts as staff") << R"({"user_type": "Client", "modules": ["pos"]})" << "Client"
+                                                << QStringList{"pos"} << QStringList{"pos"};
+    }
+    void replies()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, storedType);
+        QFETCH(QStringList, modules);
+        QFETCH(QStringList, flags);
+        world->server.script("dashboard", json((R"({"success": true, "data": )" + data + "}").toStdString()));
+        await(controller->loadData());
+        QCOMPARE(world->store->getString(SettingsKeys::userType), std::optional<QString>(storedType));
+        QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(modules));
+        QCOMPARE(enabled(*controller), flags);
+        QVERIFY(!controller->isLoading);
+    }
+
+    void counters_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("number") << "1500" << qint64(1500);
+        QTest::newRow("text") << "\"1500\"" << qint64(1500);
+        QTest::newRow("decimal text rounds") << "\"1500.50\"" << qint64(1501);
+        QTest::newRow("decimal number rounds") << "1500.5" << qint64(1501);
+        QTest::newRow("whole fraction") << "1500.0" << qint64(1500);
+        QTest::newRow("letters") << "\"many\"" << qint64(0);
+        QTest::newRow("null") << "null" << qint64(0);
+    }
+    void counters()
+    {
+        QFETCH(QString, value);
+        QFETCH(qint64, count);
+        const auto w = tk::json::parseAs<WidgetsData>(QStringLiteral(R"({"due": %1})").arg(value));
+        QCOMPARE(w.due, count);
+        QCOMPARE(w.payments, qint64(0)); // absent
+    }
+
+    void aServerFailureKeepsWhatWasThere()
+    {
+        world->signIn("staff@norvex.example", "Staff@2026");
+        await(controller->initialData());
+        QVERIFY(controller->ticketsEnabled);
+        QCOMPARE(controller->roleTitle, QStringLiteral("Project Manager"));
+        QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
+
+        world->server.script("dashboard", json(R"({"message": ""})", 404));
+        await(controller->initialData(false));
+        QVERIFY(!tk::nav().currentSnackBar()); // an empty message shows nothing
+        QVERIFY(controller->ticketsEnabled);
+        QVERIFY(!controller->isLoading);
+
+        world->server.script("dashboard", json(R"({"success": true, "data": {"client": "me"}})"));
+        await(controller->loadData());
+        QVERIFY(controller->ticketsEnabled);
+        QCOMPARE(controller->dashboardModel.data->client->firstName, std::optional<QString>(QStringLiteral("Bilal")));
+
+        world->server.script("dashboard", json(R"({"success": false})"));
+        await(controller->loadData());
+        QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("Something went wrong"));
+        QVERIFY(controller->ticketsEnabled);
+
+        world->server.script("dashboard", json(R"({"success": true})"));
+        await(controller->loadData());
+        QCOMPARE(enabled(*controller), QStringList{});
+        QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
+    }
+
+    void theStoredListAppliesBeforeTheReply()
+    {
+        world->store->setString(SettingsKeys::userType, QStringLiteral("staff"));
+        world->store->setStringList(SettingsKeys::allowedModules, {QStringLiteral("pos")});
+        auto r = json(R"({"success": true, "data": {"user_type": "staff", "modules": ["tickets"]}})");
+        r.delayMs = 300;
+        world->server.script("dashboard", r);
+        bool done = false;
+        // Named, so that its captures outlive the statement while the coroutine runs.
+        auto load = [&]() -> QCoro::Task<> {
+            co_await controller->initialData();
+            done = true;
+        };
+        load();
+        QVERIFY(controller->isLoading);
+        QCOMPARE(enabled(*controller), QStringList{"pos"});
+        QTRY_VERIFY(done);
+        QCOMPARE(enabled(*controller), QStringList{"tickets"});
+        QCOMPARE(controller->currencySymbol, std::optional<QString>(QStringLiteral("Rs.")));
+        world->store->setString(SettingsKeys::currencySymbol, QStringLiteral("$"));
+        await(controller->initialData(false));
+        QCOMPARE(controller->currencySymbol, std::optional<QString>(QStringLiteral("$")));
+    }
+
+    void logoutClearsTheSessionInItsOrder()
+    {
+        world->signIn("staff@norvex.example", "Staff@2026");
+        world->store->setBool(SettingsKeys::rememberMe, true);
+        world->store->setString(SettingsKeys::accessType, QStringLiteral("Token"));
+        world->store->setString(SettingsKeys::userType, QStringLiteral("staff"));
+        QStringList writes;
+        connect(world->store, &tk::SettingsStore::written, this, [&writes](const QString &k) { writes << k; });
+        connect(world->credentials, &tk::MemoryCredentialStore::written, this,
+                [&writes](const QString &k) { writes << QStringLiteral("credential:") + k; });
+        await(controller->logout());
+        QCOMPARE(writes, (QStringList{"user_name", "user_email", "access_type", "credential:access_token", "remember me"}));
+        QCOMPARE(world->storedToken(), std::optional<QString>(QString()));
+        QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(false));
+        QCOMPARE(world->store->getString(SettingsKeys::userType), std::optional<QString>(QStringLiteral("staff")));
+        QCOMPARE(tk::nav().stack(), QStringList{"/login_screen"});
+        QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("Sign Out Successfully"));
+        QVERIFY(!controller->isSubmitLoading);
+    }
+};
+
+QTEST_MAIN(DashboardDataTest)
+#include "test_dashboard_data.moc"
