@@ -18,17 +18,22 @@ int main(int argc, char **argv)
 {
     int port = 8084;
     std::string host = "127.0.0.1";
+    std::string log;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc)
             port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--host") && i + 1 < argc)
             host = argv[++i];
+        else if (!std::strcmp(argv[i], "--log") && i + 1 < argc)
+            log = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS] [--log FILE]\n", argv[0]);
             return 2;
         }
     }
     devserver::DevServer server;
+    if (!log.empty())
+        server.logTo(log);
     if (server.start(port, host) < 0) {
         std::fprintf(stderr, "norvex-devserver: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;

@@ -3,7 +3,8 @@
 #include "modules.h"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
+#include <boost/json.hpp>
+#include <cstdio>
 #include <algorithm>
 #include <chrono>
 #include <httplib.h>
@@ -221,6 +222,12 @@ std::vector<LoggedRequest> DevServer::requestsTo(const std::string &path) const
     return out;
 }
 
+void DevServer::logTo(const std::string &path)
+{
+    std::lock_guard lock(m_logMutex);
+    m_logFile = path;
+}
+
 void DevServer::clearRequests()
 {
     std::lock_guard lock(m_logMutex);
@@ -245,6 +252,22 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
     {
         std::lock_guard lock(m_logMutex);
         m_log.push_back(logged);
+        if (!m_logFile.empty()) {
+            bj::object line{{"method", logged.method}, {"path", logged.path}, {"query", logged.query}};
+            bj::object headers;
+            for (const auto &[name, value] : logged.headers)
+                headers[name] = value;
+            line["headers"] = std::move(headers);
+            bj::array form;
+            for (const auto &[k, v] : logged.form)
+                form.push_back(bj::array{bj::value(k), bj::value(v)});
+            line["form"] = std::move(form);
+            if (std::FILE *f = std::fopen(m_logFile.c_str(), "a")) {
+                const std::string text = bj::serialize(line) + "\n";
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::fclose(f);
+            }
+        }
     }
 
     const std::string below = req.path.rfind(kBase, 0) == 0 ? req.path.substr(kBase.size()) : std::string();

@@ -161,6 +161,9 @@ public:
     std::vector<LoggedRequest> requestsTo(const std::string &path) const;
     void clearRequests();
 
+    // Appends every request, as one JSON line, to `path` (the demo server's --log).
+    void logTo(const std::string &path);
+
     Data &data() { return m_data; }
     Routes &routes() { return m_routes; }
 
@@ -181,6 +184,7 @@ private:
     Data m_data;
     mutable std::mutex m_logMutex;
     std::vector<LoggedRequest> m_log;
+    std::string m_logFile;
     std::mutex m_scriptMutex;
     std::vector<Script> m_scripts;
 };
