@@ -11,7 +11,7 @@ extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND, DWOR
 {
     const char *path = std::getenv("NORVEX_DWM_LOG");
     if (path && *path)
-        if (std::FILE *log = std::fopen(path, "a")) {
+        if (std::FILE *log = std::fopen(path, "ab")) {
             const long number = value && size == sizeof(BOOL) ? long(*static_cast<const BOOL *>(value)) : -1L;
             std::fprintf(log, "attribute=%lu value=%ld\n", static_cast<unsigned long>(attribute), number);
             std::fclose(log);

@@ -51,7 +51,7 @@ void report(const std::string &line)
     const char *path = std::getenv("NORVEX_TEST_REPORT");
     if (!path || !*path)
         return;
-    if (std::FILE *file = std::fopen(path, "a")) {
+    if (std::FILE *file = std::fopen(path, "ab")) {
         std::fprintf(file, "%s\n", line.c_str());
         std::fclose(file);
     }
