@@ -73,6 +73,8 @@ wait_for_state() {
 # close_and_expect <exit code>
 close_and_expect() {
   "$probe" close "$title" || fail "no window to close"
+  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program kept running after its window was closed"
   local code=0
   wait "$program_pid" || code=$?
   program_pid=

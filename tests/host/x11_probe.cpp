@@ -89,8 +89,13 @@ int close(xcb_connection_t *connection, xcb_window_t window)
     event.type = atom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    if (xcb_generic_error_t *error = xcb_request_check(connection, sent)) {
+        std::fprintf(stderr, "x11_probe: the close request failed (X error %d)\n", error->error_code);
+        std::free(error);
+        return 1;
+    }
     return 0;
 }
 
