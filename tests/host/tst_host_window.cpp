@@ -9,6 +9,8 @@
 #include "os/os.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QLibrary>
 #include <QPointer>
 #include <QSaveFile>
@@ -70,6 +72,27 @@ void showTestAppRoot()
     auto show = reinterpret_cast<void (*)()>(app.resolve("norvex_test_app_show_root"));
     QVERIFY(show);
     show();
+}
+
+// Keeps the messages that reach the window object, in their order.
+class RecordingWindow : public Win32Window {
+public:
+    QList<std::uint32_t> messages;
+
+protected:
+    norvex::os::MessageResult handleMessage(norvex::os::WindowHandle window, std::uint32_t message,
+                                            norvex::os::WParam wparam, norvex::os::LParam lparam) override
+    {
+        messages << message;
+        return Win32Window::handleMessage(window, message, wparam, lparam);
+    }
+};
+
+QString anyFontFile()
+{
+    QDirIterator fonts(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    return fonts.hasNext() ? fonts.next() : QString();
 }
 
 } // namespace
@@ -142,6 +165,32 @@ private slots:
         QCOMPARE(widget->geometry(), logicalGeometry);
         QCOMPARE(asQRect(window.clientRect()), clientRect);
         QVERIFY(!widget->isVisible());
+    }
+
+    void windowEventsArriveAsMessages()
+    {
+        namespace message = norvex::os::message;
+        RecordingWindow window;
+        QVERIFY(window.create("NORVEX Workspace", origin, size));
+        QWidget *widget = theHostWindow();
+        QCOMPARE(window.messages.value(0), message::create);
+
+        window.messages.clear();
+        window.show();
+        QTRY_VERIFY(window.messages.contains(message::size));
+
+        const QString font = anyFontFile();
+        if (!font.isEmpty()) {
+            window.messages.clear();
+            const int id = QFontDatabase::addApplicationFont(font);
+            QVERIFY(id >= 0);
+            QTRY_VERIFY(window.messages.contains(message::fontChange));
+            QFontDatabase::removeApplicationFont(id);
+        }
+
+        window.messages.clear();
+        widget->close();
+        QCOMPARE(window.messages, (QList<std::uint32_t>{message::close, message::destroy, message::nonClientDestroy}));
     }
 
     void dpiChangeTakesTheSuggestedRect()

@@ -313,6 +313,10 @@ void ensureApplication()
     }
     // The window's destruction ends the run, through the quit message, not Qt.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Fonts installed or removed while the program runs.
+    static const QMetaObject::Connection fontsFollowed =
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { broadcast(message::fontChange); });
+    Q_UNUSED(fontsFollowed);
 }
 
 void broadcast(std::uint32_t message)
