@@ -5,6 +5,7 @@
 #include "tk/widgets/icons.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -81,6 +82,15 @@ void CustomDropDownTextField::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
     update();
+}
+
+bool CustomDropDownTextField::event(QEvent *event)
+{
+    const bool handled = QComboBox::event(event);
+    // The application's sheet gives combo boxes a smaller minimum height; this field is 50 high.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setFixedHeight(50);
+    return handled;
 }
 
 void CustomDropDownTextField::showPopup()

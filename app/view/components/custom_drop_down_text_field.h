@@ -19,12 +19,12 @@ class CustomDropDownTextField : public QComboBox, public FormField {
     Q_OBJECT
 public:
     struct Options {
-        QString hintText;
-        std::function<void(const QVariant &value)> onChanged;
-        QList<DropDownItem> items;
-        QColor dropDownColor; // the open menu; invalid: the theme's card colour
+        QString hintText = {};
+        std::function<void(const QVariant &value)> onChanged = {};
+        QList<DropDownItem> items = {};
+        QColor dropDownColor = {}; // the open menu; invalid: the theme's card colour
         // Optional: answers "" when the chosen value passes.
-        std::function<QString(const QVariant &value)> validator;
+        std::function<QString(const QVariant &value)> validator = {};
     };
 
     explicit CustomDropDownTextField(Options options, QWidget *parent = nullptr);
@@ -43,6 +43,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void showPopup() override;
+    bool event(QEvent *event) override;
 
 private:
     void restyle();

@@ -53,7 +53,7 @@ void CustomFAB::setLabel(const QString &label)
 QSize CustomFAB::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {16 + 24 + 8 + fm.horizontalAdvance(text()) + 20, kHeight};
+    return {16 + 24 + 8 + fm.horizontalAdvance(text()) + 24, kHeight};
 }
 
 void CustomFAB::placeIn(QWidget *page)
@@ -120,5 +120,6 @@ void CustomFAB::paintEvent(QPaintEvent *)
     p.setFont(font());
     const QRectF textArea = rtl ? QRectF(r.left() + 20, r.top(), icon.left() - 8 - r.left() - 20, r.height())
                                 : QRectF(icon.right() + 8, r.top(), r.right() - 20 - icon.right() - 8, r.height());
-    p.drawText(textArea, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+    p.drawText(textArea, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               p.fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width()) + 1));
 }

@@ -110,6 +110,9 @@ CustomTextField::CustomTextField(Options options, QWidget *parent)
         m_multi->setTabChangesFocus(true);
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->document()->setDocumentMargin(0);
+        m_multi->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         editorWidget = m_multi;
     } else {
         m_line = new QLineEdit(frame);

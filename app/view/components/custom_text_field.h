@@ -33,13 +33,13 @@ class CustomTextField : public QWidget, public FormField {
     Q_OBJECT
 public:
     struct Options {
-        QString labelText;
-        QString hintText; // "" when absent
-        std::function<void(const QString &)> onChanged;
+        QString labelText = {};
+        QString hintText = {}; // "" when absent
+        std::function<void(const QString &)> onChanged = {};
         tk::TextController *controller = nullptr; // the field makes its own when none is given
         tk::FocusNode *focusNode = nullptr;       // likewise
         tk::FocusNode *nextFocus = nullptr;
-        Validator validator;
+        Validator validator = {};
         TextInputType textInputType = TextInputType::Text;
         bool isPassword = false;
         bool isShowSuffixIcon = false;

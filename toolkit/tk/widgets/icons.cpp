@@ -2,6 +2,7 @@
 
 #include "tk/assets.h"
 
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -204,12 +205,24 @@ void IconButton::setExtent(int extent)
     setFixedSize(extent, extent);
 }
 
+void IconButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void IconButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void IconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse() || (hasFocus() && m_keyboardFocus)) {
         QColor disc = m_color;
         disc.setAlphaF(isDown() ? 0.22 : 0.12);
         p.setPen(Qt::NoPen);

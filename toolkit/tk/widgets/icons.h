@@ -70,11 +70,14 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_name;
     QColor m_color;
     int m_iconSize;
+    bool m_keyboardFocus = false; // the focus disc shows only when the keyboard brought the focus
     int m_extent = 40;
 };
 
