@@ -6,7 +6,9 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "support/test_support.h"
+#include "tk/assets.h"
 #include "tk/navigator.h"
+#include "tk/translations.h"
 #include "tk/text_controller.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/icons.h"
@@ -40,7 +42,10 @@
 #include "view/components/table_item.h"
 #include "view/components/will_pop_widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -304,4 +309,37 @@ NORVEX_OVERLAY_SHOT(snackBars, "overlay-snack-bars")
                       QColor(0x16, 0xA3, 0x4A));
     ctx.settle(1300); // past the error bar's one-second entry
     return ctx.window();
+}
+
+// Arabic: the translation table of the assets, right-to-left layout, Arabic script from the
+// fallback font.
+NORVEX_SHEET_SHOT(arabicComponents, "arabic")
+{
+    const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
+    QHash<QString, QString> table;
+    const QJsonObject object = QJsonDocument::fromJson(file.value_or(QByteArray())).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        table.insert(it.key(), it.value().toString());
+    tk::Translations::instance().addTable(QStringLiteral("ar_SA"), table);
+    tk::Translations::instance().setLanguage(QStringLiteral("ar"));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Arabic, right to left"));
+    sheet->add(QStringLiteral("CustomAppBar"), new CustomAppBar(QStringLiteral("Settings")), 3);
+    sheet->add(QStringLiteral("CustomTextField"),
+               new CustomTextField({.labelText = QStringLiteral("البريد الإلكتروني"),
+                                    .controller = new tk::TextController(sheet, QStringLiteral("admin@norvex.example"))}));
+    sheet->add(QStringLiteral("RoundedButton"), new RoundedButton(QStringLiteral("Yes"), [] {}, ColorResources::gold, Qt::black));
+    sheet->add(QStringLiteral("CustomFAB"), [] {
+        auto *host = new QWidget;
+        host->setFixedHeight(70);
+        (new CustomFAB(QStringLiteral("إنشاء تذكرة جديدة"), QStringLiteral("add"), [] {}))->placeIn(host);
+        return host;
+    }());
+    sheet->add(QStringLiteral("NoDataWidget"), new NoDataWidget, 3);
+    QObject::connect(sheet, &QObject::destroyed, [] {
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        tk::Translations::instance().clear();
+        tk::Translations::instance().setLanguage(QStringLiteral("en"));
+    });
+    return sheet;
 }
