@@ -56,27 +56,29 @@
 
 namespace {
 
-QWidget *column(std::initializer_list<QWidget *> widgets, int spacing = 8)
+// Widgets side by side (a row, ending in free space) or one under the other.
+QWidget *lineUp(Qt::Orientation orientation, std::initializer_list<QWidget *> widgets, int spacing)
 {
     auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
+    QBoxLayout *layout = orientation == Qt::Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(box))
+                                                       : static_cast<QBoxLayout *>(new QVBoxLayout(box));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget *w : widgets)
         layout->addWidget(w);
+    if (orientation == Qt::Horizontal)
+        layout->addStretch(1);
     return box;
 }
 
-QWidget *row(std::initializer_list<QWidget *> widgets, int spacing = 12)
+QWidget *column(std::initializer_list<QWidget *> widgets)
 {
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addStretch(1);
-    return box;
+    return lineUp(Qt::Vertical, widgets, 8);
+}
+
+QWidget *row(std::initializer_list<QWidget *> widgets)
+{
+    return lineUp(Qt::Horizontal, widgets, 12);
 }
 
 QLabel *text(const QString &t, const char *style = "bodyMedium")

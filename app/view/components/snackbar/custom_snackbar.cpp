@@ -4,11 +4,9 @@
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
-#include "view/components/look.h"
 #include "view/components/snackbar/snack_bar_widget.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace {
 
@@ -34,14 +32,8 @@ void show(const QStringList &messages, bool success)
     auto *bar = new SnackBarWidget(success ? ColorResources::statusGreen : ColorResources::statusRed, 4);
     bar->setObjectName(success ? QStringLiteral("successSnackBar") : QStringLiteral("errorSnackBar"));
     bar->setProperty("message", text);
-    auto *label = new QLabel(text, bar);
-    label->setObjectName(QStringLiteral("snackBarText"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    look::setTextStyle(label, Qt::white, 14);
-    auto *layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(12, 10, 12, 12); // 8 of inset plus the bar's soft lower edge
-    layout->addWidget(label);
+    bar->addText(text, QStringLiteral("snackBarText"), 14);
+    bar->layout()->setContentsMargins(12, 10, 12, 12); // 8 of inset plus the bar's soft lower edge
 
     tk::SnackBarOptions options;
     options.stayMs = 5000;

@@ -1,9 +1,12 @@
 #include "view/components/snackbar/snack_bar_widget.h"
 
 #include "tk/navigator.h"
+#include "view/components/look.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 SnackBarWidget::SnackBarWidget(const QColor &background, qreal radius, QWidget *parent)
@@ -14,6 +17,20 @@ SnackBarWidget::SnackBarWidget(const QColor &background, qreal radius, QWidget *
     m_settle->setDuration(200);
     m_settle->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_settle, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setDrag(v.toReal()); });
+}
+
+QLabel *SnackBarWidget::addText(const QString &text, const QString &objectName, int pixelSize, QFont::Weight weight)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
+    if (!layout)
+        layout = new QVBoxLayout(this);
+    auto *label = new QLabel(text, this);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText); // server texts are never markup
+    label->setWordWrap(true);
+    look::setTextStyle(label, Qt::white, pixelSize, weight);
+    layout->addWidget(label);
+    return label;
 }
 
 void SnackBarWidget::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFrame>
 
+class QLabel;
 class QVariantAnimation;
 
 class SnackBarWidget : public QFrame {
@@ -12,6 +13,8 @@ class SnackBarWidget : public QFrame {
 public:
     SnackBarWidget(const QColor &background, qreal radius, QWidget *parent = nullptr);
     QColor background() const { return m_background; }
+    // A white, wrapping line of plain text under the ones added before.
+    QLabel *addText(const QString &text, const QString &objectName, int pixelSize, QFont::Weight weight = QFont::Normal);
     // Past this share of its width a released drag dismisses the bar.
     static constexpr qreal dismissShare() { return 0.25; }
 
