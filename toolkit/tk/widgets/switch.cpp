@@ -15,6 +15,7 @@ QColor mix(const QColor &a, const QColor &b, qreal t)
 
 Switch::Switch(QWidget *parent) : QAbstractButton(parent)
 {
+    setObjectName(QStringLiteral("switch"));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

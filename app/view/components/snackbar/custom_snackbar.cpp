@@ -4,27 +4,12 @@
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
+#include "tk/widgets/curves.h"
 #include "view/components/snackbar/snack_bar_widget.h"
 
 #include <QLayout>
 
 namespace {
-
-// Flutter-like "emphasised" ease-in-out: a slow start, a quick middle and a long soft landing.
-QEasingCurve emphasizedEaseInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.05, 0), QPointF(0.133333, 0.06), QPointF(0.166666, 0.4));
-    curve.addCubicBezierSegment(QPointF(0.208333, 0.82), QPointF(0.25, 1), QPointF(1, 1));
-    return curve;
-}
-
-QEasingCurve easeIn()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
-    return curve;
-}
 
 void show(const QStringList &messages, bool success)
 {
@@ -38,7 +23,7 @@ void show(const QStringList &messages, bool success)
     tk::SnackBarOptions options;
     options.stayMs = 5000;
     options.entryMs = success ? 2000 : 1000;
-    options.entryCurve = success ? emphasizedEaseInOut() : easeIn();
+    options.entryCurve = success ? tk::curves::emphasizedEaseInOut() : tk::curves::easeIn();
     tk::nav().showSnackBar(bar, options);
 }
 
