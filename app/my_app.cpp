@@ -1,5 +1,6 @@
 #include "my_app.h"
 
+#include "core/helper/app_exit.h"
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "data/controller/common/theme_controller.h"
@@ -86,6 +87,7 @@ void MyHttpOverrides::install()
 QCoro::Task<> main(norvex::AppHost *host)
 {
     // 1. The toolkit's binding to the engine.
+    AppExit::setHost(host);
     if (host)
         tk::Assets::setRoot(host->assetsPath());
 

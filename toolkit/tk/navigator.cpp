@@ -489,8 +489,11 @@ void Navigator::reset()
         queue->clear();
     }
     for (auto *slot : {&m_snack, &m_topSnack}) {
-        if (slot->bar)
+        if (slot->bar) {
+            // Hidden at once: the deletion waits for the event loop.
+            slot->bar->hide();
             slot->bar->deleteLater();
+        }
         *slot = {};
     }
     m_routes.clear();

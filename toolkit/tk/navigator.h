@@ -87,6 +87,8 @@ public:
     void dismissSnackBar(QWidget *bar);
     // Everything: pages, overlays, snack bars (tests start from a clean navigator).
     void reset();
+    // Places the pages, overlays and snack bars again (an overlay whose content changed size).
+    void relayout() { layout(); }
 
     // Asks every page to rebuild from its state (theme or language changed).
     void rebuildAll() { emit rebuildRequested(); }

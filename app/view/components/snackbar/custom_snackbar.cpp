@@ -1,9 +1,33 @@
 #include "view/components/snackbar/custom_snackbar.h"
 
+#include "core/helper/converter.h"
+#include "core/utils/color_resources.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
+#include "tk/widgets/curves.h"
+#include "view/components/snackbar/snack_bar_widget.h"
 
-#include <QLabel>
+#include <QLayout>
+
+namespace {
+
+void show(const QStringList &messages, bool success)
+{
+    const QString text = CustomSnackBar::textOf(messages);
+    auto *bar = new SnackBarWidget(success ? ColorResources::statusGreen : ColorResources::statusRed, 4);
+    bar->setObjectName(success ? QStringLiteral("successSnackBar") : QStringLiteral("errorSnackBar"));
+    bar->setProperty("message", text);
+    bar->addText(text, QStringLiteral("snackBarText"), 14);
+    bar->layout()->setContentsMargins(12, 10, 12, 12); // 8 of inset plus the bar's soft lower edge
+
+    tk::SnackBarOptions options;
+    options.stayMs = 5000;
+    options.entryMs = success ? 2000 : 1000;
+    options.entryCurve = success ? tk::curves::emphasizedEaseInOut() : tk::curves::easeIn();
+    tk::nav().showSnackBar(bar, options);
+}
+
+} // namespace
 
 QString CustomSnackBar::textOf(const QStringList &messages)
 {
@@ -14,18 +38,7 @@ QString CustomSnackBar::textOf(const QStringList &messages)
         for (const QString &item : messages)
             text += text.isEmpty() ? item : QLatin1Char('\n') + item;
     }
-    text.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return text;
-}
-
-static void show(const QStringList &messages, bool success)
-{
-    auto *bar = new QLabel(CustomSnackBar::textOf(messages));
-    bar->setObjectName(success ? QStringLiteral("successSnackBar") : QStringLiteral("errorSnackBar"));
-    bar->setProperty("message", bar->text());
-    bar->setStyleSheet(success ? QStringLiteral("background:#10B981;color:white;padding:8px;")
-                               : QStringLiteral("background:#EF4444;color:white;padding:8px;"));
-    tk::nav().showSnackBar(bar);
+    return Converter::removeQuotationAndSpecialCharacterFromString(text);
 }
 
 void CustomSnackBar::success(const QStringList &messages)

@@ -1,12 +1,17 @@
 #pragma once
-// The usual way results and failures reach the user: a snack bar at the bottom of the window,
-// green for success, red for errors, queued in the order shown.
+// The usual way results and failures reach the user: a floating bar at the bottom of the
+// window, green for success, red for errors, queued in the order shown, five seconds each,
+// dismissible by a sideways swipe. The messages are shown as received (not translated).
 
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class CustomSnackBar {
 public:
+    CustomSnackBar() = delete;
+
     static void success(const QStringList &messages);
     static void error(const QStringList &messages);
 

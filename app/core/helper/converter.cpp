@@ -1,0 +1,8 @@
+#include "core/helper/converter.h"
+
+QString Converter::removeQuotationAndSpecialCharacterFromString(const QString &text)
+{
+    QString out = text;
+    out.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return out;
+}

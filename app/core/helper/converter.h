@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class Converter {
+public:
+    Converter() = delete;
+
+    // The text without its double quotes, "[" and "]": a server message that arrives as a JSON
+    // list of quoted texts reads as plain text.
+    static QString removeQuotationAndSpecialCharacterFromString(const QString &text);
+};

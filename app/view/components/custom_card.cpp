@@ -1,0 +1,65 @@
+#include "view/components/custom_card.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/color_resources.h"
+#include "view/components/my_utils.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int kInset = 15;
+constexpr qreal kRadius = 8;
+
+QMargins shadowRoom()
+{
+    const BoxShadow s = MyUtils::getCardShadow();
+    return QMargins(int(std::ceil(s.reachLeft())), int(std::ceil(s.reachTop())), int(std::ceil(s.reachRight())),
+                    int(std::ceil(s.reachBottom())));
+}
+
+} // namespace
+
+CustomCard::CustomCard(QWidget *child, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("customCard"));
+    auto *layout = new QVBoxLayout(this);
+    const QMargins room = shadowRoom();
+    layout->setContentsMargins(room.left() + kInset, room.top() + kInset, room.right() + kInset,
+                               room.bottom() + kInset);
+    layout->setSpacing(0);
+    if (child)
+        setChild(child);
+    // The screen colour and the shadow follow the dark flag.
+    AppTheme::follow(this, [this] { update(); });
+}
+
+void CustomCard::setChild(QWidget *child)
+{
+    if (m_child == child)
+        return;
+    if (m_child)
+        m_child->deleteLater();
+    m_child = child;
+    if (child)
+        layout()->addWidget(child);
+}
+
+QRect CustomCard::boxRect() const
+{
+    return rect().marginsRemoved(shadowRoom());
+}
+
+void CustomCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    MyUtils::paintShadow(p, box, kRadius, MyUtils::getCardShadow(this));
+    p.setPen(QPen(QColor(0x3A, 0x3A, 0x3A), 1));
+    p.setBrush(ColorResources::getScreenBgColor());
+    p.drawRoundedRect(box, kRadius, kRadius);
+}

@@ -1,0 +1,277 @@
+// The toolkit's widgets: icons by name, wrapping, the pager, pull-to-refresh, the width helper
+// and the elided label.
+
+#include "tk/widgets/elided_label.h"
+#include "tk/widgets/flow_layout.h"
+#include "tk/widgets/icons.h"
+#include "tk/widgets/layout_builder.h"
+#include "tk/widgets/network_image.h"
+#include "tk/widgets/page_view.h"
+#include "tk/widgets/refresh_area.h"
+#include "tk/widgets/swipe_tabs.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// Fires when told: a refresh that lasts exactly as long as the test wants.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { emit opened(); }
+signals:
+    void opened();
+};
+
+QWidget *page(const QString &text)
+{
+    auto *p = new QLabel(text);
+    p->setObjectName(text);
+    return p;
+}
+
+// A mouse drag as a hand makes it: the pointer's screen position does not follow the widget
+// as it moves under it. `stepMs` paces the moves (a slow drag is no flick).
+void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs = 0)
+{
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i) {
+        if (stepMs)
+            QTest::qWait(stepMs);
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(origin + at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(origin + to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void iconNamesResolve_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("a glyph of its own") << "receipt_long" << "receipt_long";
+        QTest::newRow("outlined falls back") << "payments_outlined" << "payments";
+        QTest::newRow("rounded falls back") << "grid_view_rounded" << "grid_view";
+        QTest::newRow("unknown") << "no_such_icon_anywhere" << "";
+        QTest::newRow("unknown base") << "no_such_icon_outlined" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void iconNamesResolve()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, drawn);
+        QCOMPARE(tk::icons::resolve(name), drawn);
+    }
+
+    void anIconPaintsInItsColour()
+    {
+        const QImage image = tk::icons::pixmap("settings", Qt::red, 24, 1.0).toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 200 && image.pixelColor(x, y).red() > 200)
+                    ++red;
+        QVERIFY(red > 40);
+    }
+
+    void flowLayoutWrapsIntoRows()
+    {
+        QWidget host;
+        auto *flow = new tk::FlowLayout(&host, 10, 6);
+        QList<QWidget *> items;
+        for (int i = 0; i < 3; ++i) {
+            auto *w = new QWidget;
+            w->setFixedSize(100, 20);
+            flow->addWidget(w);
+            items << w;
+        }
+        QCOMPARE(flow->heightForWidth(400), 20);
+        QCOMPARE(flow->heightForWidth(250), 46); // two rows: 20 + 6 + 20
+        flow->setGeometry(QRect(0, 0, 250, 46));
+        QCOMPARE(items[1]->geometry().topLeft(), QPoint(110, 0));
+        QCOMPARE(items[2]->geometry().topLeft(), QPoint(0, 26));
+    }
+
+    void pagerSwipesAndAnimates()
+    {
+        tk::PageView pager;
+        pager.setAnimation(50, QEasingCurve::Linear);
+        for (const char *p : {"one", "two", "three"})
+            pager.addPage(page(QString::fromLatin1(p)));
+        pager.resize(300, 200);
+        pager.show();
+        QSignalSpy changed(&pager, &tk::PageView::pageChanged);
+
+        drag(pager.page(0), QPoint(250, 100), QPoint(60, 100)); // a swipe to the left
+        QTRY_COMPARE(pager.currentPage(), 1);
+        QCOMPARE(changed.takeFirst().at(0).toInt(), 1);
+
+        drag(pager.page(1), QPoint(60, 100), QPoint(90, 100), 3, 60); // short and slow: stays
+        QTest::qWait(120);
+        QCOMPARE(pager.currentPage(), 1);
+
+        pager.nextPage();
+        QTRY_COMPARE(pager.currentPage(), 2);
+        pager.nextPage(); // past the last page: nothing
+        QTest::qWait(120);
+        QCOMPARE(pager.currentPage(), 2);
+        drag(pager.page(2), QPoint(60, 100), QPoint(260, 100)); // back to the right
+        QTRY_COMPARE(pager.currentPage(), 1);
+    }
+
+    void tappingADotPicksItsPage()
+    {
+        tk::PageDots dots(3);
+        dots.resize(100, 20);
+        dots.show();
+        QSignalSpy tapped(&dots, &tk::PageDots::dotTapped);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, dots.dotRect(2).center());
+        QCOMPARE(tapped.size(), 1);
+        QCOMPARE(tapped.first().at(0).toInt(), 2);
+    }
+
+    void tabsAndPagesMoveTogether()
+    {
+        tk::SwipeTabs tabs;
+        tabs.addTab(page("Overview"), "Overview");
+        tabs.addTab(page("Tasks"), "Tasks");
+        tabs.resize(400, 300);
+        tabs.show();
+        tabs.tabBar()->setCurrentIndex(1);
+        QTRY_COMPARE(tabs.pages()->currentPage(), 1);
+        tabs.pages()->animateToPage(0);
+        QTRY_COMPARE(tabs.currentIndex(), 0);
+        tabs.clear();
+        QCOMPARE(tabs.count(), 0);
+    }
+
+    void refreshShowsTheIndicatorUntilTheCallbackEnds()
+    {
+        Gate gate;
+        int calls = 0;
+        auto *list = new QListWidget;
+        list->addItems({"a", "b", "c"});
+        tk::RefreshArea area(list, [&]() -> QCoro::Task<> {
+            ++calls;
+            co_await qCoro(&gate, &Gate::opened);
+        });
+        area.resize(300, 400);
+        area.show();
+        QWidget *indicator = area.findChild<QWidget *>("refreshIndicator");
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F5);
+        QCOMPARE(calls, 1);
+        QVERIFY(area.isRefreshing());
+        QVERIFY(indicator->isVisible());
+        QTest::keyClick(list, Qt::Key_F5); // one refresh at a time
+        QCOMPARE(calls, 1);
+
+        gate.open();
+        QTRY_VERIFY(!area.isRefreshing());
+        QVERIFY(!indicator->isVisible());
+    }
+
+    void pullingDownAtTheTopRefreshes()
+    {
+        int calls = 0;
+        auto *list = new QListWidget;
+        list->addItems({"a", "b"});
+        tk::RefreshArea area(list, [&]() -> QCoro::Task<> {
+            ++calls;
+            co_return;
+        });
+        area.resize(300, 400);
+        area.show();
+        drag(list->viewport(), QPoint(150, 20), QPoint(150, 60)); // short of the threshold
+        QCOMPARE(calls, 0);
+        drag(list->viewport(), QPoint(150, 20), QPoint(150, 20 + 8 + tk::RefreshArea::threshold() + 10));
+        QTRY_COMPARE(calls, 1);
+        QTRY_VERIFY(!area.isRefreshing());
+    }
+
+    void aPullBelowTheTopScrollsInstead()
+    {
+        int calls = 0;
+        auto *list = new QListWidget;
+        for (int i = 0; i < 200; ++i)
+            list->addItem(QString::number(i));
+        tk::RefreshArea area(list, [&]() -> QCoro::Task<> {
+            ++calls;
+            co_return;
+        });
+        area.resize(300, 300);
+        area.show();
+        list->verticalScrollBar()->setValue(50);
+        drag(list->viewport(), QPoint(150, 20), QPoint(150, 200));
+        QCOMPARE(calls, 0);
+    }
+
+    void onlyWebPicturesAreFetched()
+    {
+        const int before = tk::NetworkImage::networkRequestCount();
+        tk::NetworkImage image(QSize(40, 40));
+        image.setUrl(QStringLiteral("file:///etc/passwd"));
+        QTRY_COMPARE(image.state(), tk::NetworkImage::State::Failed);
+        QCOMPARE(tk::NetworkImage::networkRequestCount(), before);
+    }
+
+    void widthTiers_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tier");
+        QTest::newRow("narrow") << 600 << 0;
+        QTest::newRow("at the first breakpoint") << 650 << 1;
+        QTest::newRow("between") << 1099 << 1;
+        QTest::newRow("at the second") << 1100 << 2;
+    }
+
+    void widthTiers()
+    {
+        QFETCH(int, width);
+        QFETCH(int, tier);
+        QCOMPARE(tk::LayoutBuilder::tierOf(width, {650, 1100}), tier);
+    }
+
+    void theBuilderReportsItsWidth()
+    {
+        QList<int> widths;
+        tk::LayoutBuilder builder([&](int w) { widths << w; });
+        builder.resize(500, 100);
+        builder.show();
+        builder.resize(820, 100);
+        builder.resize(820, 300); // same width: no report
+        QCOMPARE(widths, (QList<int>{500, 820}));
+    }
+
+    void anElidedLabelKeepsItsWholeText()
+    {
+        const QString text = QStringLiteral("A very long company name that cannot fit in the space it is given");
+        tk::ElidedLabel label(text, 1);
+        label.resize(80, 20);
+        label.show();
+        QCOMPARE(label.text(), text);
+        QVERIFY(label.isElided());
+        label.resize(2000, 20);
+        QVERIFY(!label.isElided());
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "test_widgets.moc"

@@ -1,0 +1,159 @@
+// The display components: line items, the empty state's margins, avatars that never fetch an
+// SVG path and fall back to the placeholder.
+
+#include "support/test_support.h"
+#include "tk/http.h"
+#include "tk/translations.h"
+#include "tk/widgets/network_image.h"
+#include "view/components/card_column.h"
+#include "view/components/circle_image_widget.h"
+#include "view/components/custom_svg_picture.h"
+#include "view/components/default_text.h"
+#include "view/components/no_data_widget.h"
+#include "view/components/table_item.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+std::string pngBytes(const QColor &color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The world of a test that fetches pictures: idle connections are closed before the server
+// stops, so that it need not wait out their keep-alive.
+struct ImageWorld : testing::World {
+    ~ImageWorld() { tk::Http::client()->clearConnectionCache(); }
+};
+
+} // namespace
+
+class DisplayComponentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void tableItemTexts_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("rateLine");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("with currency") << "Rs." << "Rs.100 x 2 pcs" << "Rs.200";
+        QTest::newRow("currency absent") << QString() << "100 x 2 pcs" << "200";
+    }
+
+    void tableItemTexts()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, rateLine);
+        QFETCH(QString, total);
+        TableItem item("Receipt paper", "2", "pcs", "100", "200", currency);
+        QCOMPARE(item.titleText(), QStringLiteral("Receipt paper"));
+        QCOMPARE(item.rateText(), rateLine);
+        QCOMPARE(item.totalText(), total);
+    }
+
+    void tableItemShowsServerTextsUntranslated()
+    {
+        auto &t = tk::Translations::instance();
+        t.addTable("fr_US", {{"pcs", "pièces"}, {"Receipt paper", "Papier"}});
+        t.setLanguage("fr");
+        TableItem item("Receipt paper", "2", "pcs", "100", "200");
+        QCOMPARE(item.titleText(), QStringLiteral("Receipt paper"));
+        QCOMPARE(item.rateText(), QStringLiteral("100 x 2 pcs"));
+        t.clear();
+        t.setLanguage("en");
+    }
+
+    void noDataStandsBetweenMarginsOfASixth()
+    {
+        QWidget window;
+        auto *noData = new NoDataWidget(QStringLiteral("Sorry! there are no data to show"), &window);
+        window.resize(700, 900);
+        window.show();
+        QCOMPARE(noData->verticalMargin(), 150);
+        QCOMPARE(noData->layout()->contentsMargins().top(), 150);
+        QCOMPARE(noData->layout()->contentsMargins().bottom(), 150);
+        window.resize(700, 600);
+        QTRY_COMPARE(noData->layout()->contentsMargins().top(), 100);
+        QCOMPARE(noData->shownText(), QStringLiteral("Sorry! there are no data to show"));
+    }
+
+    void captionsAndValuesAreTranslated()
+    {
+        auto &t = tk::Translations::instance();
+        t.addTable("es_US", {{"Email", "Correo"}});
+        t.setLanguage("es");
+        CardColumn column("Email", "a@b.c");
+        QCOMPARE(column.findChild<QLabel *>("cardColumnHeader")->text(), QStringLiteral("Correo"));
+        QCOMPARE(column.findChild<QLabel *>("cardColumnBody")->text(), QStringLiteral("a@b.c"));
+        DefaultText text("Email", Qt::white);
+        QCOMPARE(text.text(), QStringLiteral("Correo"));
+        QCOMPARE(text.maxLines(), 3);
+        t.clear();
+        t.setLanguage("en");
+    }
+
+    void anSvgAvatarIsDrawnGoldAndNeverFetched()
+    {
+        testing::World world;
+        const int before = tk::NetworkImage::networkRequestCount();
+        CircleImageWidget avatar(60, 60, QString::fromStdString(world.server.url()) + "/customersapi/avatar.svg");
+        QVERIFY(avatar.svgPicture());
+        QVERIFY(!avatar.networkImage());
+        QCOMPARE(avatar.svgPicture()->tint(), std::optional<QColor>(QColor(0xD4, 0xAF, 0x37)));
+        QTest::qWait(50);
+        QCOMPARE(tk::NetworkImage::networkRequestCount(), before);
+        QVERIFY(world.server.requests().empty());
+    }
+
+    void anAvatarThatCannotLoadShowsThePlaceholder()
+    {
+        ImageWorld world;
+        devserver::ScriptedReply missing;
+        missing.status = 404;
+        missing.body = "missing";
+        world.server.script("avatars/gone.png", missing);
+        CircleImageWidget avatar(60, 60, QString::fromStdString(world.server.url()) + "/customersapi/avatars/gone.png");
+        QVERIFY(avatar.networkImage());
+        QTRY_COMPARE(avatar.networkImage()->state(), tk::NetworkImage::State::Failed);
+        QVERIFY(avatar.networkImage()->image().isNull()); // the placeholder is painted instead
+    }
+
+    void anAvatarUrlLoadsThroughTheCache()
+    {
+        ImageWorld world;
+        tk::NetworkImage::clearMemoryCache();
+        devserver::ScriptedReply picture;
+        picture.body = pngBytes(Qt::red);
+        picture.contentType = "image/png";
+        world.server.script("avatars/amara.png", picture);
+        const QString url = QString::fromStdString(world.server.url()) + "/customersapi/avatars/amara.png";
+        QFile::remove(tk::NetworkImage::cacheFileOf(url));
+        CircleImageWidget first(60, 60, url);
+        QTRY_COMPARE(first.networkImage()->state(), tk::NetworkImage::State::Loaded);
+        QCOMPARE(first.networkImage()->image().pixelColor(2, 2), QColor(Qt::red));
+        QCOMPARE(world.server.requestsTo("avatars/amara.png").size(), size_t(1));
+
+        // A new run: memory forgotten, the disk copy serves without a request.
+        tk::NetworkImage::clearMemoryCache();
+        CircleImageWidget second(60, 60, url);
+        QTRY_COMPARE(second.networkImage()->state(), tk::NetworkImage::State::Loaded);
+        QCOMPARE(world.server.requestsTo("avatars/amara.png").size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(DisplayComponentsTest)
+#include "test_display_components.moc"

@@ -1,0 +1,203 @@
+// Sheets, dialogs, the back guard and the snack bars.
+
+#include "core/helper/app_exit.h"
+#include "norvex/app_host.h"
+#include "support/test_support.h"
+#include "tk/navigator.h"
+#include "view/components/bottom_sheet/bottom_sheet_header.h"
+#include "view/components/bottom_sheet/custom_bottom_sheet.h"
+#include "view/components/dialog/exit_dialog.h"
+#include "view/components/dialog/warning_alert_dialog.h"
+#include "view/components/snackbar/custom_snackbar.h"
+#include "view/components/snackbar/top_snack_bar.h"
+#include "view/components/will_pop_widget.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class FakeHost : public norvex::AppHost {
+public:
+    QList<int> exits;
+    QStringList entryArguments() const override { return {}; }
+    QString assetsPath() const override { return {}; }
+    void runApp(QWidget *) override {}
+    void invokeMethod(const QString &, const QString &, const QByteArray &,
+                      std::function<void(const norvex::MethodResult &)>) override
+    {
+    }
+    void exit(int code) override { exits << code; }
+};
+
+// "/guarded" is a page behind WillPopWidget with the next route of the test.
+void guardedRoutes(const QString &nextRoute)
+{
+    tk::RouteTable table;
+    for (const QString &name : {QStringLiteral("/dashboard_screen"), QStringLiteral("/login_screen")})
+        table.insert(name, [name](const QVariant &) {
+            auto *page = new QLabel(name);
+            page->setObjectName(name);
+            return page;
+        });
+    table.insert(QStringLiteral("/guarded"),
+                 [nextRoute](const QVariant &) { return new WillPopWidget(new QLabel(QStringLiteral("form")), nextRoute); });
+    tk::nav().setRoutes(table);
+    tk::nav().view()->resize(800, 600);
+    tk::nav().view()->show();
+}
+
+QAbstractButton *dialogButton(const char *name)
+{
+    QWidget *dialog = tk::nav().topOverlay();
+    return dialog ? dialog->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+class OverlaysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { AppExit::setHost(nullptr); }
+
+    void warningDialogWithoutSubtitleShowsTitleAndButtonsOnly()
+    {
+        testing::World world;
+        guardedRoutes(QString());
+        tk::nav().offAll("/dashboard_screen");
+        int yes = 0;
+        const int id = WarningAlertDialog::warningAlertDialog([&] { ++yes; }, QString(), "Log out");
+        QVERIFY(tk::nav().isDialogOpen());
+        QWidget *dialog = tk::nav().topOverlay();
+        QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Log out"));
+        QVERIFY(!dialog->findChild<QLabel *>("dialogSubtitle"));
+        QVERIFY(dialog->findChild<QWidget *>("dialogImage"));
+
+        // "Yes" runs the callback; closing is the callback's business.
+        QTest::mouseClick(dialogButton("dialogYesButton"), Qt::LeftButton);
+        QCOMPARE(yes, 1);
+        QVERIFY(tk::nav().isOverlayOpen(id));
+        QTest::mouseClick(dialogButton("dialogNoButton"), Qt::LeftButton);
+        QVERIFY(!tk::nav().isOverlayOpen(id));
+        QCOMPARE(yes, 1);
+    }
+
+    void warningDialogShowsItsSubtitle()
+    {
+        testing::World world;
+        WarningAlertDialog::warningAlertDialog([] {}, "Are you sure you want to log out from your account?", "Log out");
+        auto *subtitle = tk::nav().topOverlay()->findChild<QLabel *>("dialogSubtitle");
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->text(), QStringLiteral("Are you sure you want to log out from your account?"));
+    }
+
+    void aGuardWithANextRouteReplacesThePage()
+    {
+        testing::World world;
+        guardedRoutes("/login_screen");
+        tk::nav().offAll("/dashboard_screen");
+        tk::nav().push("/guarded");
+        QTest::keyClick(tk::nav().currentPage(), Qt::Key_Escape);
+        QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/login_screen"}));
+        QVERIFY(!tk::nav().isDialogOpen());
+    }
+
+    void aGuardWithoutANextRouteAsksToExit()
+    {
+        testing::World world;
+        FakeHost host;
+        AppExit::setHost(&host);
+        guardedRoutes(QString());
+        tk::nav().offAll("/guarded");
+        QTest::keyClick(tk::nav().currentPage(), Qt::Key_Escape);
+        QCOMPARE(tk::nav().stack(), QStringList{"/guarded"});
+        QVERIFY(tk::nav().isDialogOpen());
+        QCOMPARE(tk::nav().topOverlay()->objectName(), QStringLiteral("exitDialog"));
+        QVERIFY(tk::nav().topOverlay()->findChild<QLabel *>("dialogSubtitle")->text().contains("exit the app"));
+
+        // A second back request closes the dialog, not the page.
+        QTest::keyClick(tk::nav().topOverlay(), Qt::Key_Escape);
+        QVERIFY(!tk::nav().isDialogOpen());
+        QCOMPARE(tk::nav().stack(), QStringList{"/guarded"});
+        QVERIFY(host.exits.isEmpty());
+
+        showExitDialog();
+        QTest::mouseClick(dialogButton("dialogYesButton"), Qt::LeftButton);
+        QCOMPARE(host.exits, QList<int>{0});
+    }
+
+    void aBottomSheetShowsItsChildAndCloses()
+    {
+        testing::World world;
+        guardedRoutes(QString());
+        tk::nav().offAll("/dashboard_screen");
+        auto *content = new QWidget;
+        auto *header = new BottomSheetHeaderRow("Create New Ticket", 12, content);
+        const int id = (new CustomBottomSheet(content))->customBottomSheet();
+        QVERIFY(tk::nav().isBottomSheetOpen());
+        QCOMPARE(header->headerText()->text(), QStringLiteral("Create New Ticket"));
+        auto *close = tk::nav().topOverlay()->findChild<BottomSheetCloseButton *>();
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!tk::nav().isOverlayOpen(id));
+        QCOMPARE(tk::nav().current(), QStringLiteral("/dashboard_screen"));
+    }
+
+    void snackBarsQueueAndCarryTheirText()
+    {
+        testing::World world;
+        tk::nav().view()->resize(800, 600);
+        tk::nav().view()->show();
+        CustomSnackBar::success({"Ticket created"});
+        CustomSnackBar::error({});
+        QWidget *bar = tk::nav().currentSnackBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("successSnackBar"));
+        QCOMPARE(bar->property("message").toString(), QStringLiteral("Ticket created"));
+        QCOMPARE(tk::nav().pendingSnackBars(), 1);
+    }
+
+    void aSidewaysSwipeDismissesTheBar()
+    {
+        testing::World world;
+        tk::nav().view()->resize(800, 600);
+        tk::nav().view()->show();
+        CustomSnackBar::error({"first"});
+        CustomSnackBar::error({"second"});
+        QWidget *bar = tk::nav().currentSnackBar();
+        const QPoint start(bar->width() / 2, bar->height() / 2);
+        // A short drag springs back and leaves the bar in place.
+        QTest::mousePress(bar, Qt::LeftButton, {}, start);
+        QTest::mouseMove(bar, start + QPoint(40, 0));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(40, 0));
+        QTest::qWait(300);
+        QCOMPARE(tk::nav().currentSnackBar(), bar);
+        // A long one throws it away; the next in the queue follows.
+        QTest::mousePress(bar, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(400, 0)), bar->mapToGlobal(QPointF(start + QPoint(400, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(start + QPoint(400, 0)),
+                            bar->mapToGlobal(QPointF(start + QPoint(400, 0))), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+        QTRY_VERIFY(tk::nav().currentSnackBar() != bar);
+        QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("second"));
+    }
+
+    void theTitledBarStandsAtTheTop()
+    {
+        testing::World world;
+        tk::nav().view()->resize(800, 600);
+        tk::nav().view()->show();
+        TopSnackBar::show("Copied", "API logs copied to clipboard.", QColor(0x16, 0xA3, 0x4A));
+        QWidget *bar = tk::nav().currentTopSnackBar();
+        QVERIFY(bar);
+        QCOMPARE(bar->property("title").toString(), QStringLiteral("Copied"));
+        QCOMPARE(bar->property("message").toString(), QStringLiteral("API logs copied to clipboard."));
+        QVERIFY(!tk::nav().currentSnackBar());
+        QTRY_VERIFY(bar->y() >= 0 && bar->y() < 50);
+    }
+};
+
+QTEST_MAIN(OverlaysTest)
+#include "test_overlays.moc"

@@ -1,0 +1,111 @@
+#include "tk/widgets/elided_label.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+namespace tk {
+
+ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
+    : QLabel(text, parent), m_maxLines(std::max(1, maxLines))
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, m_maxLines > 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setMaxLines(int lines)
+{
+    m_maxLines = std::max(1, lines);
+    updateGeometry();
+    update();
+}
+
+ElidedLabel::Lines ElidedLabel::linesFor(int width) const
+{
+    Lines out;
+    const QFontMetricsF fm(font());
+    const QString content = text();
+    if (content.isEmpty() || width <= 0)
+        return out;
+    QTextLayout layout(content, font());
+    QTextOption option;
+    option.setWrapMode(m_maxLines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lineCount = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lineCount;
+        const QString part = content.mid(line.textStart(), line.textLength());
+        if (lineCount == m_maxLines) {
+            const QString rest = content.mid(line.textStart());
+            const QString firstLine = rest.section(QLatin1Char('\n'), 0, 0);
+            const QString elided = fm.elidedText(firstLine, Qt::ElideRight, width);
+            out.elided = elided != rest;
+            out.texts << elided;
+            break;
+        }
+        out.texts << QString(part).remove(QLatin1Char('\n'));
+    }
+    layout.endLayout();
+    return out;
+}
+
+bool ElidedLabel::isElided() const
+{
+    return linesFor(contentsRect().width()).elided;
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    int widest = 0;
+    for (const QString &line : text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int lines = std::min<int>(m_maxLines, std::max<qsizetype>(1, text().count(QLatin1Char('\n')) + 1));
+    return {widest + m.left() + m.right() + 1, lines * fm.lineSpacing() + m.top() + m.bottom()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    return {std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("M…")) + m.left() + m.right()),
+            fm.lineSpacing() + m.top() + m.bottom()};
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int lines = std::max<int>(1, int(linesFor(width - m.left() - m.right()).texts.size()));
+    return lines * QFontMetrics(font()).lineSpacing() + m.top() + m.bottom();
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    const QRect area = contentsRect();
+    const Lines lines = linesFor(area.width());
+    const QFontMetrics fm(font());
+    const int total = int(lines.texts.size()) * fm.lineSpacing();
+    int y = area.top();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    if (align & Qt::AlignVCenter)
+        y = area.top() + (area.height() - total) / 2;
+    else if (align & Qt::AlignBottom)
+        y = area.bottom() - total + 1;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    for (const QString &line : lines.texts) {
+        const QRect row(area.left(), y, area.width(), fm.lineSpacing());
+        p.drawText(row, int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        y += fm.lineSpacing();
+    }
+}
+
+} // namespace tk

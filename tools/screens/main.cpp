@@ -1,0 +1,177 @@
+// norvex-screens: photographs every built screen and the shared components offscreen, with the
+// local workspace server's demo data, into PNG files (`make screens`).
+//
+//   norvex-screens [--out DIR] [--list] [NAME...]
+//
+// Screens: DIR/<name>-wide.png (1280x720) and DIR/<name>-narrow.png (700x900), in the theme
+// `light`. Contact sheets: DIR/components/<name>-light.png and -dark.png.
+
+#include "shots.h"
+
+#include "core/di_service/get_di.h"
+#include "core/route/route_helper.h"
+#include "core/theme/app_theme.h"
+#include "data/controller/common/theme_controller.h"
+#include "data/controller/localization/localization_controller.h"
+#include "support/test_support.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/translations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The start-up of the application without its host: services, theme, locale, route table.
+void startUp(testing::World &world, bool dark)
+{
+    testing::await(di::init());
+    if (auto *theme = tk::registry().find<ThemeController>()) {
+        if (theme->darkTheme != dark)
+            theme->changeTheme();
+        AppTheme::apply(theme->darkTheme);
+    }
+    if (auto *localization = tk::registry().find<LocalizationController>())
+        tk::Translations::instance().setLanguage(localization->locale.languageCode);
+    tk::nav().setRoutes(RouteHelper().table());
+    Q_UNUSED(world);
+}
+
+bool save(QWidget *widget, const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QPixmap picture = widget->grab();
+    if (picture.isNull() || !picture.save(file)) {
+        std::fprintf(stderr, "norvex-screens: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
+bool runScreen(const shots::Shot &shot, const QString &out)
+{
+    bool ok = true;
+    const struct {
+        const char *suffix;
+        QSize size;
+    } sizes[] = {{"wide", {1280, 720}}, {"narrow", {700, 900}}};
+    for (const auto &s : sizes) {
+        testing::World world;
+        startUp(world, false);
+        shots::Context ctx(world, s.size, false);
+        QWidget *target = shot.build(ctx);
+        if (!target) {
+            std::fprintf(stderr, "norvex-screens: %s built nothing\n", qPrintable(shot.name));
+            ok = false;
+            continue;
+        }
+        ctx.settle(100);
+        ok = save(target, QStringLiteral("%1/%2-%3.png").arg(out, shot.name, QLatin1String(s.suffix))) && ok;
+        // The navigator's view outlives the shot's window: take it back before the window goes.
+        tk::nav().reset();
+        tk::nav().view()->setParent(nullptr);
+        delete ctx.window();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return ok;
+}
+
+bool runSheet(const shots::Shot &shot, const QString &out)
+{
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        testing::World world;
+        startUp(world, dark);
+        shots::Context ctx(world, QSize(1280, 0), dark);
+        QWidget *sheet = shot.build(ctx);
+        if (!sheet) {
+            ok = false;
+            continue;
+        }
+        sheet->adjustSize();
+        sheet->show();
+        ctx.settle(300);
+        ok = save(sheet, QStringLiteral("%1/components/%2-%3.png")
+                             .arg(out, shot.name, dark ? QStringLiteral("dark") : QStringLiteral("light"))) &&
+             ok;
+        delete sheet;
+        tk::nav().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return ok;
+}
+
+// A default shot for every route no area file has claimed.
+std::vector<shots::Shot> defaultShots()
+{
+    QStringList claimed;
+    for (const auto &shot : shots::Registry::instance().shots())
+        if (!shot.route.isEmpty())
+            claimed << shot.route;
+    std::vector<shots::Shot> out;
+    for (const auto &[route, builder] : RouteHelper().routes) {
+        if (claimed.contains(route))
+            continue;
+        const QString name = QString(route).remove(0, 1).remove(QStringLiteral("_screen"));
+        out.push_back({name, shots::Kind::Screen,
+                       [route = route](shots::Context &ctx) -> QWidget * {
+                           ctx.signIn();
+                           const QVariant argument = route.endsWith(QLatin1String("_details_screen"))
+                                                         ? QVariant(QStringLiteral("1"))
+                                                         : QVariant();
+                           ctx.open(route, argument);
+                           ctx.waitForContent();
+                           return ctx.window();
+                       },
+                       route});
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The run's own settings file, never the user's.
+    QTemporaryDir settingsDir;
+    qputenv("NORVEX_SETTINGS_FILE", settingsDir.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    QApplication app(argc, argv);
+
+    QString out = QStringLiteral("build/screens");
+    QStringList wanted;
+    bool list = false;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size())
+            out = args[++i];
+        else if (args[i] == QLatin1String("--list"))
+            list = true;
+        else if (args[i].startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "usage: norvex-screens [--out DIR] [--list] [NAME...]\n");
+            return 2;
+        } else
+            wanted << args[i];
+    }
+
+    std::vector<shots::Shot> all = shots::Registry::instance().shots();
+    for (auto &shot : defaultShots())
+        all.push_back(std::move(shot));
+
+    bool ok = true;
+    for (const auto &shot : all) {
+        if (!wanted.isEmpty() && !wanted.contains(shot.name))
+            continue;
+        if (list) {
+            std::printf("%s%s\n", qPrintable(shot.name), shot.kind == shots::Kind::Sheet ? " (contact sheet)" : "");
+            continue;
+        }
+        ok = (shot.kind == shots::Kind::Screen ? runScreen(shot, out) : runSheet(shot, out)) && ok;
+    }
+    return ok ? 0 : 1;
+}
