@@ -4,6 +4,8 @@
 #include "core/di_service/get_di.h"
 #include "data/controller/common/theme_controller.h"
 #include "data/controller/localization/localization_controller.h"
+#include "data/controller/splash/splash_controller.h"
+#include "data/repo/splash/splash_repo.h"
 #include "data/services/api_client.h"
 #include "data/services/permission_service.h"
 #include "my_app.h"
@@ -58,6 +60,8 @@ private slots:
         QVERIFY(r.isRegistered<ApiClient>());
         QVERIFY(r.isRegistered<PermissionService>());
         QVERIFY(r.isRegistered<LocalizationController>());
+        QVERIFY(r.isRegistered<SplashRepo>());
+        QVERIFY(r.isRegistered<SplashController>());
         QVERIFY(r.isRegistered<ThemeController>());
         // Registering the client again from a screen keeps the one of the start-up.
         ApiClient *kept = r.find<ApiClient>();

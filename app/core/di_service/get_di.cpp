@@ -2,6 +2,8 @@
 
 #include "data/controller/common/theme_controller.h"
 #include "data/controller/localization/localization_controller.h"
+#include "data/controller/splash/splash_controller.h"
+#include "data/repo/splash/splash_repo.h"
 #include "data/services/api_client.h"
 #include "data/services/permission_service.h"
 #include "tk/registry.h"
@@ -34,8 +36,12 @@ QCoro::Task<TranslationMap> init()
     r.lazyPut<tk::SettingsStore>([store] { return store; }, true);
     r.put(new ApiClient(store), true);
     r.lazyPut<PermissionService>([] { return new PermissionService(tk::registry().find<tk::SettingsStore>()); }, true);
+    r.lazyPut<SplashRepo>([] { return new SplashRepo(tk::registry().find<ApiClient>()); });
     r.lazyPut<LocalizationController>(
         [] { return new LocalizationController(tk::registry().find<tk::SettingsStore>()); });
+    r.lazyPut<SplashController>([] {
+        return new SplashController(tk::registry().find<SplashRepo>(), tk::registry().find<LocalizationController>());
+    });
     r.lazyPut<ThemeController>([] {
         auto *c = new ThemeController(tk::registry().find<tk::SettingsStore>());
         c->_loadCurrentTheme();

@@ -1,0 +1,353 @@
+#include "view/screens/login/login_screen.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/color_resources.h"
+#include "core/utils/settings_keys.h"
+#include "data/controller/login/login_controller.h"
+#include "data/repo/login/login_repo.h"
+#include "data/services/api_client.h"
+#include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/settings_store.h"
+#include "tk/text_controller.h"
+#include "tk/translations.h"
+#include "tk/widgets/elided_label.h"
+#include "tk/widgets/icons.h"
+#include "tk/widgets/picture.h"
+#include "view/components/custom_divider.h"
+#include "view/components/custom_text_field.h"
+#include "view/components/look.h"
+#include "view/components/rounded_button.h"
+#include "view/components/rounded_loading_btn.h"
+#include "view/components/will_pop_widget.h"
+#include "view/screens/login/workspace_server_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The page under the form: the scaffold colour with the backdrop picture from the top centre.
+class LoginBackdrop : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x1A, 0x1A, 0x1A));
+        const QSize source = tk::assetSize(QStringLiteral("assets/images/login.png"));
+        if (source.isEmpty())
+            return;
+        // Covers the page's width, anchored at the top centre.
+        const qreal scale = std::max(qreal(width()) / source.width(), qreal(height()) / source.height());
+        const QSizeF drawn(source.width() * scale, source.height() * scale);
+        tk::paintAsset(p, QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn), QStringLiteral("assets/images/login.png"),
+                       tk::BoxFit::Fill);
+    }
+};
+
+// The form's panel: dark, a gold top edge, rounded top corners.
+class FormPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 18, 18);
+        p.fillPath(path, QColor(0x16, 0x16, 0x16, 235));
+        p.setPen(QPen(QColor(0x2E, 0x2E, 0x2E), 1));
+        p.drawPath(path);
+        p.save();
+        p.setClipPath(path);
+        p.fillRect(QRectF(0, 0, width(), 3), ColorResources::gold);
+        p.restore();
+    }
+};
+
+// The whole server line is one tap target.
+class ServerLine : public QWidget {
+public:
+    std::function<void()> onTap;
+    explicit ServerLine(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap)
+            onTap();
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && onTap)
+            onTap();
+        else
+            QWidget::keyPressEvent(e);
+    }
+};
+
+QPushButton *linkButton(const QString &name)
+{
+    auto *b = new QPushButton;
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; background: transparent; border: none; padding: 2px 0;"
+                                    " font-weight: 600; } QPushButton:hover { color: #F6C556; }"));
+    return b;
+}
+
+QString notEmpty(const QString &value)
+{
+    return value.isEmpty() ? tk::tr("Please fill out this field") : QString();
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    auto &r = tk::registry();
+    r.put(new ApiClient(r.find<tk::SettingsStore>()));
+    auto *repo = r.put(new LoginRepo(r.find<ApiClient>()));
+    m_controller = r.put(new LoginController(repo));
+    // Never a stale tick, not even on the first build.
+    m_controller->rememberMe = false;
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *backdrop = new LoginBackdrop;
+    auto *guard = new WillPopWidget(backdrop, QString());
+    outer->addWidget(guard);
+
+    auto *backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    backdropLayout->addWidget(scroll);
+
+    auto *content = new QWidget;
+    scroll->setWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 36, 24, 36);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    // Header.
+    column->addWidget(new tk::Picture(QStringLiteral("assets/images/app_logo.png"), QSize(78, 78)), 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    auto *badge = new QLabel(QStringLiteral("NORVEX WORKSPACE"));
+    badge->setObjectName(QStringLiteral("loginBadge"));
+    QFont badgeFont = AppTheme::font(11, QFont::Bold);
+    badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    badge->setFont(badgeFont);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: #D4AF37; background: rgba(212,175,55,0.12);"
+                                        " border: 1px solid rgba(212,175,55,0.35); border-radius: 11px; padding: 4px 12px; }"));
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    column->addSpacing(22);
+
+    auto *title = new QLabel;
+    title->setObjectName(QStringLiteral("loginTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    look::setTextStyle(title, ColorResources::gold, 28, QFont::Bold);
+    column->addWidget(title);
+    column->addSpacing(6);
+    auto *subtitle = new QLabel(QStringLiteral("Sign in with Admin, Staff, Cashier, or Customer credentials"));
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setWordWrap(true);
+    look::setTextStyle(subtitle, QColor(0xB0, 0xB0, 0xB0), 13);
+    column->addWidget(subtitle);
+    column->addSpacing(24);
+
+    // The form panel, as wide as a form reads well on a desktop.
+    auto *panel = new FormPanel;
+    panel->setObjectName(QStringLiteral("loginPanel"));
+    panel->setMaximumWidth(440);
+    auto *form = new Form(&formKey);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(24, 28, 24, 20);
+    panelLayout->addWidget(form);
+    auto *formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+
+    LoginController *c = m_controller;
+    m_email = new CustomTextField({.labelText = QStringLiteral("Email"),
+                                   .hintText = QStringLiteral("name@company.com"),
+                                   .controller = c->emailController,
+                                   .focusNode = c->emailFocusNode,
+                                   .nextFocus = c->passwordFocusNode,
+                                   .validator = [](const QString &v) { return notEmpty(v.trimmed()); },
+                                   .textInputType = TextInputType::EmailAddress,
+                                   .inputAction = InputAction::Next});
+    m_email->setObjectName(QStringLiteral("emailField"));
+    formLayout->addWidget(m_email);
+    formLayout->addSpacing(14);
+    m_password = new CustomTextField({.labelText = QStringLiteral("Password"),
+                                      .controller = c->passwordController,
+                                      .focusNode = c->passwordFocusNode,
+                                      .validator = notEmpty,
+                                      .isPassword = true,
+                                      .isShowSuffixIcon = true,
+                                      .inputAction = InputAction::Done});
+    m_password->setObjectName(QStringLiteral("passwordField"));
+    formLayout->addWidget(m_password);
+    formLayout->addSpacing(12);
+
+    auto *options = new QHBoxLayout;
+    m_remember = new QCheckBox;
+    m_remember->setObjectName(QStringLiteral("rememberMeBox"));
+    m_remember->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 21px; height: 21px; }"));
+    connect(m_remember, &QCheckBox::clicked, this, [this] {
+        if (m_controller)
+            m_controller->changeRememberMe();
+    });
+    options->addWidget(m_remember);
+    options->addStretch(1);
+    auto *forgot = linkButton(QStringLiteral("forgotPasswordLink"));
+    connect(forgot, &QPushButton::clicked, this, [this] {
+        if (m_controller)
+            m_controller->clearTextField();
+        tk::nav().push(QStringLiteral("/forgot_password_screen"));
+    });
+    options->addWidget(forgot);
+    formLayout->addLayout(options);
+    formLayout->addSpacing(20);
+
+    m_submit = new QStackedWidget;
+    m_submit->setObjectName(QStringLiteral("signInControl"));
+    auto *signIn = new RoundedButton(QStringLiteral("Sign In"), [this] { this->signIn(); }, ColorResources::gold, Qt::black);
+    signIn->setObjectName(QStringLiteral("signInButton"));
+    auto *busy = new RoundedLoadingBtn;
+    busy->setObjectName(QStringLiteral("signInBusyButton"));
+    m_submit->addWidget(signIn);
+    m_submit->addWidget(busy);
+    m_submit->setFixedHeight(signIn->sizeHint().height());
+    formLayout->addWidget(m_submit);
+
+    m_registration = new QWidget;
+    m_registration->setObjectName(QStringLiteral("registrationRow"));
+    auto *registration = new QHBoxLayout(m_registration);
+    registration->setContentsMargins(0, 16, 0, 0);
+    registration->addStretch(1);
+    auto *question = new QLabel;
+    question->setObjectName(QStringLiteral("registrationQuestion"));
+    look::setTextStyle(question, QColor(0xB0, 0xB0, 0xB0), 13);
+    registration->addWidget(question);
+    auto *create = linkButton(QStringLiteral("createAccountLink"));
+    connect(create, &QPushButton::clicked, this, [] { tk::nav().replace(QStringLiteral("/registration_screen")); });
+    registration->addWidget(create);
+    registration->addStretch(1);
+    formLayout->addWidget(m_registration);
+
+    formLayout->addSpacing(14);
+    formLayout->addWidget(new CustomDivider(6));
+    auto *serverLine = new ServerLine;
+    serverLine->setObjectName(QStringLiteral("serverLine"));
+    serverLine->setAccessibleName(QStringLiteral("Change"));
+    serverLine->onTap = [this] { _showWorkspaceServerDialog(); };
+    auto *serverRow = new QHBoxLayout(serverLine);
+    serverRow->setContentsMargins(0, 6, 0, 2);
+    serverRow->addWidget(new tk::IconLabel(QStringLiteral("dns"), QColor(0x88, 0x88, 0x88), 16));
+    serverRow->addSpacing(6);
+    m_server = new tk::ElidedLabel;
+    m_server->setObjectName(QStringLiteral("serverLabel"));
+    m_server->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    look::setTextStyle(m_server, QColor(0x88, 0x88, 0x88), 11);
+    serverRow->addWidget(m_server, 1);
+    auto *change = new QLabel(QStringLiteral("Change"));
+    look::setTextStyle(change, ColorResources::gold, 12, QFont::DemiBold);
+    serverRow->addWidget(change);
+    formLayout->addWidget(serverLine);
+
+    auto *panelRow = new QHBoxLayout;
+    panelRow->addStretch(1);
+    panelRow->addWidget(panel, 100);
+    panelRow->addStretch(1);
+    column->addLayout(panelRow);
+    column->addStretch(1);
+
+    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
+    setTabOrder(m_password->lineEdit(), m_remember);
+    setTabOrder(m_remember, forgot);
+    setTabOrder(forgot, signIn);
+    setTabOrder(signIn, create);
+    setTabOrder(create, serverLine);
+
+    // The texts that go through the translation lookup, and everything that follows the state.
+    auto retranslate = [=, this] {
+        title->setText(tk::tr("Login"));
+        m_remember->setText(tk::tr("Remember Me"));
+        forgot->setText(tk::tr("Forgot Password?"));
+        question->setText(tk::tr("Don't have an account?"));
+        create->setText(tk::tr("Create an Account"));
+        signIn->setSourceText(QStringLiteral("Sign In"));
+        signIn->setAccessibleName(tk::tr("Sign In"));
+        m_email->lineEdit()->setAccessibleName(tk::tr("Email"));
+        m_password->lineEdit()->setAccessibleName(tk::tr("Password"));
+        refresh();
+    };
+    AppTheme::follow(this, retranslate);
+    tk::bind(this, m_controller.data(), [this] { refresh(); });
+
+    tk::afterFirstFrame(this, [this] {
+        if (!m_controller)
+            return;
+        m_controller->initData();
+        m_controller->rememberMe = false;
+        refresh();
+        m_email->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void LoginScreen::refresh()
+{
+    if (!m_controller)
+        return;
+    m_remember->setChecked(m_controller->rememberMe);
+    m_submit->setCurrentIndex(m_controller->isSubmitLoading ? 1 : 0);
+    const auto *store = m_controller->loginRepo->apiClient->sharedPreferences;
+    m_registration->setVisible(store->getString(SettingsKeys::disableRegistration).value_or(QString()) !=
+                               QLatin1String("1"));
+    QString server = QStringLiteral("Server: ") + m_controller->serverUrl;
+    if (!m_controller->tenantSlug.isEmpty())
+        server += QStringLiteral(" (") + m_controller->tenantSlug + QLatin1Char(')');
+    m_server->setToolTip(server);
+    m_server->setText(server);
+}
+
+void LoginScreen::signIn()
+{
+    if (!m_controller || m_controller->isSubmitLoading)
+        return;
+    if (formKey.validate())
+        m_controller->loginUser();
+}
+
+int LoginScreen::_showWorkspaceServerDialog()
+{
+    if (!m_controller)
+        return 0;
+    return (new WorkspaceServerDialog(m_controller))->show();
+}
