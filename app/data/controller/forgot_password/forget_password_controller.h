@@ -5,6 +5,9 @@
 #include "tk/controller.h"
 #include "tk/text_controller.h"
 
+// The text controller's header uses QWidget without declaring it in full.
+#include <QWidget>
+
 #include <qcoro/qcorotask.h>
 
 class ForgetPasswordController : public tk::Controller {

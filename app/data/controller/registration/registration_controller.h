@@ -7,6 +7,9 @@
 #include "tk/controller.h"
 #include "tk/text_controller.h"
 
+// The text controller's header uses QWidget without declaring it in full.
+#include <QWidget>
+
 #include <qcoro/qcorotask.h>
 
 class RegistrationController : public tk::Controller {

@@ -34,7 +34,7 @@ QCoro::Task<> TicketController::loadTickets()
 QCoro::Task<> TicketController::loadTicketDetails(QString ticketId)
 {
     // A 200 reply that does not read keeps the open ticket without a message.
-    return loadDetails(ticketId, ticketRepo->getTicketDetails(ticketId), ticketDetailsModel, {.needsBody = false});
+    return loadDetails(ticketId, ticketRepo->getTicketDetails(ticketId), ticketDetailsModel, {.needsBody = false, .failurePrefix = {}});
 }
 
 QCoro::Task<> TicketController::loadTicketCreateData()

@@ -10,7 +10,9 @@
 #include "data/repo/ticket/ticket_repo.h"
 #include "tk/text_controller.h"
 
-class QWidget;
+// The text controller's header uses QWidget without declaring it in full.
+#include <QWidget>
+
 
 class TicketController : public RecordController {
     Q_OBJECT
