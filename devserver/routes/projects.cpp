@@ -73,7 +73,7 @@ void seed(Data &data)
 
         // A few comments on most projects; the third has none, so its tab shows the no-data view.
         bj::array list;
-        const size_t count = i == 2 ? 0 : 1 + (i * 3) % commentBases.size();
+        const size_t count = i == 2 ? 0 : 1 + (i * 3 + 3) % commentBases.size();
         for (size_t k = 0; k < count; ++k) {
             const auto &c = commentBases[k].as_object();
             const std::string by(c.at("by").as_string());

@@ -2,6 +2,7 @@
 // Helpers of the data layer's suites: the chain a screen registers, the snack bars shown, and
 // scripted replies of the local workspace server.
 
+#include "data/services/api_client.h"
 #include "support/test_support.h"
 #include "tk/http.h"
 #include "tk/navigator.h"
@@ -53,6 +54,14 @@ template <class Controller, class Repo>
 Controller *registerChain(World &world)
 {
     auto *repo = tk::registry().put(new Repo(world.api));
+    return tk::registry().put(new Controller(repo));
+}
+
+// The same over the registered client, from a route builder.
+template <class Controller, class Repo>
+Controller *registerChainFor()
+{
+    auto *repo = tk::registry().put(new Repo(tk::registry().find<ApiClient>()));
     return tk::registry().put(new Controller(repo));
 }
 

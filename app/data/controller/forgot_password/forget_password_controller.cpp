@@ -43,7 +43,9 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
             if (!alive)
                 co_return;
         } else if (answer && answer->success == false) {
-            CustomSnackBar::error({tk::tr(answer->message)});
+            // A refusal without a message reads as the word "null"; the user gets the usual text.
+            CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList()
+                                                                           : QStringList{tk::tr(answer->message)});
         } else {
             CustomSnackBar::error({});
         }

@@ -52,7 +52,8 @@ QCoro::Task<> RegistrationController::signUpUser()
         if (!alive)
             co_return;
     } else if (reply && reply->success == false) {
-        CustomSnackBar::error({reply->message});
+        // A refusal without a message reads as the word "null"; the user gets the usual text.
+        CustomSnackBar::error(reply->message == QLatin1String("null") ? QStringList() : QStringList{reply->message});
     } else {
         // Not a registration reply at all (a transport failure, a page of HTML ...).
         CustomSnackBar::error({});

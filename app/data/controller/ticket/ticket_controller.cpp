@@ -122,7 +122,8 @@ QCoro::Task<std::optional<QString>> TicketController::send(QCoro::Task<ResponseM
         co_return std::nullopt;
     }
     if (!*answer->success) {
-        CustomSnackBar::error({answer->message});
+        // A refusal without a message reads as the word "null"; the user gets the usual text.
+        CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList() : QStringList{answer->message});
         co_return std::nullopt;
     }
     if (sheet)
