@@ -182,7 +182,7 @@ LineItems lineItems(int seed, int count, const std::string &ownerKey, const std:
         out.subtotal += total;
         bj::object line = withKeys({"id", "title", "description", "quantity", "unit_type", "rate", "total", "sort",
                                     "estimate_id", "item_id", "deleted", "currency_symbol", "created_by"},
-                                   {{"id", ownerId + std::to_string(k + 1)},
+                                   {{"id", std::to_string(seed * 10 + k + 1)},
                                     {"title", item.at("title")},
                                     {"description", ""},
                                     {"quantity", std::to_string(quantity)},

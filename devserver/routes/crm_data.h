@@ -44,7 +44,7 @@ Reply one(const std::string &message, bj::value record);
 Reply notFound(const std::string &what);
 
 // Line items drawn from the catalogue, the same for a given seed: totals are quantity times
-// rate, exact to the paisa.
+// rate, exact to the paisa. Each item names its owner under `ownerKey`.
 struct LineItems {
     bj::array items;
     long long subtotal = 0; // paisa

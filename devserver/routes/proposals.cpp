@@ -30,7 +30,7 @@ void registerProposalRoutes(Routes &routes, Data &data)
         const auto &client = crm::client(clientId);
         const std::string status = kStatusCycle[i % 5];
         const std::string title(titles[size_t(i) % titles.size()].as_string());
-        crm::LineItems lines = crm::lineItems(i + 23, 2 + i % 3, "proposal_id", id);
+        crm::LineItems lines = crm::lineItems(i + 23, 2 + i % 3, "estimate_id", "0");
         const bool taxed = i % 3 != 1;
         const bool secondTax = i % 6 == 0;
         const long long value = lines.subtotal + (taxed ? crm::taxOf(lines.subtotal, 16) : 0) +
