@@ -80,16 +80,7 @@ void registerContractRoutes(Routes &routes, Data &data)
     }
     data.collections["contracts"] = std::move(contracts);
 
-    routes.get("contracts", [](const Request &req, Data &d) {
-        return crm::list("Contracts", crm::visibleRows(*req.user, d.collections["contracts"].as_array()));
-    });
-
-    routes.get(R"(contracts/(\d+))", [](const Request &req, Data &d) {
-        const bj::object *contract = crm::findById(d.collections["contracts"].as_array(), req.match[1]);
-        if (!contract || !crm::visibleTo(*req.user, *contract))
-            return crm::notFound("Contract");
-        return crm::one("Contract details", *contract);
-    });
+    crm::serveRecords(routes, "contracts", "Contracts", "Contract");
 }
 
 } // namespace devserver

@@ -58,7 +58,7 @@ bool visibleTo(const User &user, const bj::object &record)
     return owner && owner->is_string() && owner->as_string() == clientIdOf(user);
 }
 
-bj::array visibleRows(const User &user, const bj::array &rows, std::initializer_list<const char *> withoutKeys)
+bj::array visibleRows(const User &user, const bj::array &rows, const std::vector<std::string> &withoutKeys)
 {
     bj::array out;
     for (const auto &row : rows)
@@ -93,9 +93,9 @@ bj::object withKeys(std::initializer_list<const char *> keys, const bj::object &
     return o;
 }
 
-bj::object without(bj::object record, std::initializer_list<const char *> keys)
+bj::object without(bj::object record, const std::vector<std::string> &keys)
 {
-    for (const char *key : keys)
+    for (const std::string &key : keys)
         record.erase(key);
     return record;
 }
@@ -204,6 +204,20 @@ LineItems lineItems(int seed, int count, const std::string &ownerKey, const std:
 long long taxOf(long long paisa, int percent)
 {
     return (paisa * percent + 50) / 100;
+}
+
+void serveRecords(Routes &routes, const std::string &collection, const std::string &listMessage,
+                  const std::string &noun, std::vector<std::string> listWithout)
+{
+    routes.get(collection, [collection, listMessage, listWithout](const Request &req, Data &d) {
+        return list(listMessage, visibleRows(*req.user, d.collections[collection].as_array(), listWithout));
+    });
+    routes.get(collection + R"(/(\d+))", [collection, noun](const Request &req, Data &d) {
+        const bj::object *record = findById(d.collections[collection].as_array(), req.match[1]);
+        if (!record || !visibleTo(*req.user, *record))
+            return notFound(noun);
+        return one(noun + " details", *record);
+    });
 }
 
 std::string qrSvg(const std::string &text)

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace devserver::crm {
 
@@ -20,7 +21,7 @@ bool isStaff(const User &user);
 std::string clientIdOf(const User &user);
 std::string displayName(const User &user);
 bool visibleTo(const User &user, const bj::object &record);
-bj::array visibleRows(const User &user, const bj::array &rows, std::initializer_list<const char *> withoutKeys = {});
+bj::array visibleRows(const User &user, const bj::array &rows, const std::vector<std::string> &withoutKeys = {});
 
 // The record of `rows` whose "id" is `id`, or nullptr.
 bj::object *findById(bj::array &rows, const std::string &id);
@@ -28,7 +29,7 @@ std::string nextId(const bj::array &rows);
 
 // A record with every key of `keys` in order, null unless `values` has it.
 bj::object withKeys(std::initializer_list<const char *> keys, const bj::object &values);
-bj::object without(bj::object record, std::initializer_list<const char *> keys);
+bj::object without(bj::object record, const std::vector<std::string> &keys);
 
 // "yyyy-MM-dd" of the demo's today plus `days`, and "yyyy-MM-dd hh:mm:ss".
 std::string date(int days);
@@ -53,6 +54,12 @@ LineItems lineItems(int seed, int count, const std::string &ownerKey, const std:
 
 // The tax at `percent` per cent of `paisa`, to the nearest paisa.
 long long taxOf(long long paisa, int percent);
+
+// GET "<collection>" and GET "<collection>/<id>" over data.collections[collection]: the rows the
+// user may see (without `listWithout`, keys only the details carry), and one of them, or 404
+// naming `noun`.
+void serveRecords(Routes &routes, const std::string &collection, const std::string &listMessage,
+                  const std::string &noun, std::vector<std::string> listWithout = {});
 
 // The fiscal QR code of `text` as an SVG document of black squares on white.
 std::string qrSvg(const std::string &text);

@@ -72,16 +72,7 @@ void registerEstimateRoutes(Routes &routes, Data &data)
     }
     data.collections["estimates"] = std::move(estimates);
 
-    routes.get("estimates", [](const Request &req, Data &d) {
-        return crm::list("Estimates", crm::visibleRows(*req.user, d.collections["estimates"].as_array(), {"items"}));
-    });
-
-    routes.get(R"(estimates/(\d+))", [](const Request &req, Data &d) {
-        const bj::object *estimate = crm::findById(d.collections["estimates"].as_array(), req.match[1]);
-        if (!estimate || !crm::visibleTo(*req.user, *estimate))
-            return crm::notFound("Estimate");
-        return crm::one("Estimate details", *estimate);
-    });
+    crm::serveRecords(routes, "estimates", "Estimates", "Estimate", {"items"});
 }
 
 } // namespace devserver

@@ -7,16 +7,7 @@ namespace devserver {
 
 void registerPaymentRoutes(Routes &routes, Data &)
 {
-    routes.get("payments", [](const Request &req, Data &d) {
-        return crm::list("Payments", crm::visibleRows(*req.user, d.collections["payments"].as_array()));
-    });
-
-    routes.get(R"(payments/(\d+))", [](const Request &req, Data &d) {
-        const bj::object *payment = crm::findById(d.collections["payments"].as_array(), req.match[1]);
-        if (!payment || !crm::visibleTo(*req.user, *payment))
-            return crm::notFound("Payment");
-        return crm::one("Payment details", *payment);
-    });
+    crm::serveRecords(routes, "payments", "Payments", "Payment");
 }
 
 } // namespace devserver

@@ -80,16 +80,7 @@ void registerProposalRoutes(Routes &routes, Data &data)
     }
     data.collections["proposals"] = std::move(proposals);
 
-    routes.get("proposals", [](const Request &req, Data &d) {
-        return crm::list("Proposals", crm::visibleRows(*req.user, d.collections["proposals"].as_array(), {"items"}));
-    });
-
-    routes.get(R"(proposals/(\d+))", [](const Request &req, Data &d) {
-        const bj::object *proposal = crm::findById(d.collections["proposals"].as_array(), req.match[1]);
-        if (!proposal || !crm::visibleTo(*req.user, *proposal))
-            return crm::notFound("Proposal");
-        return crm::one("Proposal details", *proposal);
-    });
+    crm::serveRecords(routes, "proposals", "Proposals", "Proposal", {"items"});
 }
 
 } // namespace devserver
