@@ -179,6 +179,17 @@ private slots:
         QVERIFY(tasks >= 40);
     }
 
+    // The dashboard lists the projects this module keeps, a client's own only.
+    void theDashboardListsTheProjects()
+    {
+        world->signIn("client@norvex.example", "Client@2026");
+        const bj::value reply = tk::json::parse(get(*world, QStringLiteral("dashboard")));
+        const bj::array &projects = reply.at("data").at("projects").as_array();
+        QCOMPARE(projects.size(), size_t(4));
+        for (const auto &p : projects)
+            QCOMPARE(p.at("client_id").as_string(), "31");
+    }
+
     void ticketTypesAreTheDropdownsChoices()
     {
         world->signIn("client@norvex.example", "Client@2026");
