@@ -9,5 +9,17 @@ namespace devserver {
 void registerAllRoutes(Routes &routes, Data &data);
 
 void registerSessionRoutes(Routes &routes, Data &data);
+void registerRegistrationRoutes(Routes &routes, Data &data);
+// Seeds data.collections["projects"], which the dashboard also lists.
+void registerProjectRoutes(Routes &routes, Data &data);
+// Seeds the tasks of the projects (data.collections["tasks"]).
+void registerTaskRoutes(Routes &routes, Data &data);
+// Seeds the invoices and the payments made on them.
+void registerInvoiceRoutes(Routes &routes, Data &data);
+void registerPaymentRoutes(Routes &routes, Data &data);
+void registerContractRoutes(Routes &routes, Data &data);
+void registerEstimateRoutes(Routes &routes, Data &data);
+void registerProposalRoutes(Routes &routes, Data &data);
+void registerTicketRoutes(Routes &routes, Data &data);
 
 } // namespace devserver

@@ -307,14 +307,16 @@ Field<R> custom(std::string key, std::function<void(R &, const bj::value *, Disc
     return {std::move(key), std::move(read), std::move(write)};
 }
 
-// The fields of a base record, for a record that reads the same keys and adds its own.
+// The fields of a base record, for a record that reads the same keys and adds its own. The
+// fields take the discipline of the record being read, so a strict record may reuse the key
+// table of a lenient one.
 template <class R, class Base>
-std::vector<Field<R>> inherit(const Schema<Base> &base)
+std::vector<Field<R>> inherit(const std::vector<Field<Base>> &baseFields)
 {
     static_assert(std::is_base_of_v<Base, R>);
     std::vector<Field<R>> fields;
-    fields.reserve(base.fields.size());
-    for (const Field<Base> &f : base.fields) {
+    fields.reserve(baseFields.size());
+    for (const Field<Base> &f : baseFields) {
         Field<R> g;
         g.key = f.key;
         if (f.read)
@@ -324,6 +326,20 @@ std::vector<Field<R>> inherit(const Schema<Base> &base)
         fields.push_back(std::move(g));
     }
     return fields;
+}
+
+template <class R, class Base>
+std::vector<Field<R>> inherit(const Schema<Base> &base)
+{
+    return inherit<R>(base.fields);
+}
+
+// A key that is read but not written back.
+template <class R>
+Field<R> readOnly(Field<R> field)
+{
+    field.write = {};
+    return field;
 }
 
 // Nullable-text fields for a list of (key, member) pairs: the common case of the large
@@ -345,5 +361,42 @@ std::vector<Field<R>> operator+(std::vector<Field<R>> a, std::vector<Field<R>> b
     a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
     return a;
 }
+
+// ---- reply envelopes -----------------------------------------------------------------------
+// Most replies are "success", "message" and "data"; the envelope's discipline decides how the
+// three are read (the records inside keep their own).
+
+// "data" holds a list of records.
+template <class Item, Discipline D>
+struct ListEnvelope {
+    std::optional<bool> success;
+    Text message;
+    std::optional<QList<Item>> data;
+
+    static const Schema<ListEnvelope> &schema()
+    {
+        static const Schema<ListEnvelope> s{D,
+                                            {flag("success", &ListEnvelope::success),
+                                             text("message", &ListEnvelope::message), list("data", &ListEnvelope::data)}};
+        return s;
+    }
+};
+
+// "data" holds one record.
+template <class Item, Discipline D>
+struct RecordEnvelope {
+    std::optional<bool> success;
+    Text message;
+    std::optional<Item> data;
+
+    static const Schema<RecordEnvelope> &schema()
+    {
+        static const Schema<RecordEnvelope> s{D,
+                                              {flag("success", &RecordEnvelope::success),
+                                               text("message", &RecordEnvelope::message),
+                                               record("data", &RecordEnvelope::data)}};
+        return s;
+    }
+};
 
 } // namespace tk::json

@@ -1,0 +1,149 @@
+#pragma once
+// The shape every record module's controller shares. A module declares its repository, its
+// models under their own names and what it does beyond the shape; the loads themselves are
+// these:
+//
+//  - initialData(shouldLoad): the loading flag raised to `shouldLoad` (a pull-to-refresh keeps
+//    the list on screen), the list load awaited, the stored settings read, the flag cleared;
+//  - a list load takes any reply text that reads, whatever its status (an error reply reads
+//    with "success" false and the list shows its no-data state); every failure keeps the
+//    previous model, without a message;
+//  - a details load takes only status 200 and shows the result's message otherwise; a reply
+//    that cannot be read keeps the previous model (silently, or with a module's own prefix).
+//
+// Every load ends with the loading flag cleared and one notify. The registry may drop a
+// controller with its route while a request runs, so nothing touches it after a reply unless
+// it is still there.
+
+#include "data/model/global/response_model.h"
+#include "tk/controller.h"
+#include "tk/decimal.h"
+#include "tk/record.h"
+
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class ApiClient;
+namespace tk {
+class SettingsStore;
+}
+
+class RecordController : public tk::Controller {
+    Q_OBJECT
+public:
+    // One flag for every load of the controller: list, details and their neighbours.
+    bool isLoading = true;
+
+    // The id whose details the controller holds: set when a details reply has been read. A
+    // screen opened for another record whose load failed can tell that what is held belongs
+    // to an earlier one and show its empty state instead.
+    std::optional<QString> detailsId;
+    bool holdsDetailsOf(const QString &id) const { return detailsId && *detailsId == id; }
+
+protected:
+    explicit RecordController(ApiClient *apiClient, QObject *parent = nullptr);
+
+    struct DetailsRule {
+        // Status 200 with an empty body counts as a refused request and shows its message.
+        bool needsBody = true;
+        // Shown before the description of a reply that cannot be read; empty: silent.
+        QString failurePrefix;
+    };
+
+    QCoro::Task<> loadInitial(bool shouldLoad, std::function<QCoro::Task<>()> loadList);
+
+    // `onRead` runs when the reply has replaced `model`, before the views are told.
+    template <class Model>
+    QCoro::Task<> loadList(QCoro::Task<ResponseModel> request, Model &model, std::function<void()> onRead = {})
+    {
+        const tk::Guard alive(this);
+        const ResponseModel reply = co_await std::move(request);
+        if (!alive)
+            co_return;
+        if (!reply.responseJson.isEmpty() && readInto(reply.responseJson, model) && onRead)
+            onRead();
+        finishLoad();
+    }
+
+    // `settle` runs once the reply has been handled, whatever it was, with whether it replaced
+    // `model`.
+    template <class Model>
+    QCoro::Task<> loadDetails(QString id, QCoro::Task<ResponseModel> request, Model &model, DetailsRule rule,
+                              std::function<void(bool read)> settle = {})
+    {
+        const tk::Guard alive(this);
+        const ResponseModel reply = co_await std::move(request);
+        if (!alive)
+            co_return;
+        readStoredSettings();
+        bool read = false;
+        if (reply.statusCode == 200 && (!rule.needsBody || !reply.responseJson.isEmpty())) {
+            QString why;
+            read = readInto(reply.responseJson, model, &why);
+            if (read)
+                detailsId = id;
+            else if (!rule.failurePrefix.isEmpty())
+                showError(rule.failurePrefix + why);
+        } else {
+            showError(reply.message);
+        }
+        if (settle)
+            settle(read);
+        finishLoad();
+    }
+
+    // The settings a module reads with its records (the currency symbol); runs after the list
+    // load of initialData and after every details reply.
+    virtual void readStoredSettings() {}
+
+    tk::SettingsStore *settings() const;
+
+    void finishLoad();
+
+private:
+    template <class Model>
+    static bool readInto(const QString &text, Model &model, QString *why = nullptr)
+    {
+        try {
+            model = tk::json::parseAs<Model>(text);
+            return true;
+        } catch (const std::exception &e) {
+            if (why)
+                *why = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
+    static void showError(const QString &message);
+
+    ApiClient *m_apiClient;
+};
+
+// A record module that shows amounts: the stored currency symbol comes with its records.
+class PricedRecordController : public RecordController {
+    Q_OBJECT
+public:
+    // The stored "currency-symbol"; null when none is stored.
+    std::optional<QString> currencySymbol;
+
+protected:
+    using RecordController::RecordController;
+    void readStoredSettings() override;
+};
+
+// A record module whose details carry line items: the subtotal and the tax amounts the
+// details screen shows, worked out exactly from the held record.
+class LineItemsController : public PricedRecordController {
+    Q_OBJECT
+public:
+    // The exact sum of the line totals of the held details; a total that is not a decimal
+    // number counts 0.
+    tk::Decimal subtotal;
+
+    // "21", "99.98", "0".
+    QString subtotalText() const;
+    // The tax row's amount at `percentage` per cent of the subtotal: "240.0", "197.44", "2.1".
+    QString taxAmountText(const tk::json::Text &percentage) const;
+
+protected:
+    using PricedRecordController::PricedRecordController;
+};

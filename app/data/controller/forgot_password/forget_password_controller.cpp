@@ -1,0 +1,57 @@
+#include "data/controller/forgot_password/forget_password_controller.h"
+
+#include "data/model/authorization/authorization_response_model.h"
+#include "tk/navigator.h"
+#include "tk/translations.h"
+#include "view/components/snackbar/custom_snackbar.h"
+
+ForgetPasswordController::ForgetPasswordController(ForgotPasswordRepo *forgotPasswordRepo, QObject *parent)
+    : tk::Controller(parent), forgotPasswordRepo(forgotPasswordRepo), emailController(new tk::TextController(this))
+{
+}
+
+void ForgetPasswordController::initData()
+{
+    notify();
+    notify();
+}
+
+QCoro::Task<> ForgetPasswordController::submitForgetPassword()
+{
+    // Sent as typed: only an empty text is refused, an address of blanks goes to the server.
+    const QString email = emailController->text();
+    if (email.isEmpty()) {
+        CustomSnackBar::error({tk::tr("Enter email")});
+        co_return;
+    }
+    const tk::Guard alive(this);
+    isSubmitLoading = true;
+    notify();
+    const ResponseModel reply = co_await forgotPasswordRepo->forgetPassword(email);
+    if (!alive)
+        co_return;
+    if (reply.statusCode == 200) {
+        emailController->clear();
+        std::optional<AuthorizationResponseModel> answer;
+        try {
+            answer = tk::json::parseAs<AuthorizationResponseModel>(reply.responseJson);
+        } catch (const std::exception &) {
+        }
+        if (answer && answer->success == true) {
+            CustomSnackBar::success({tk::tr(answer->message)});
+            tk::nav().push(QStringLiteral("/login_screen"));
+            if (!alive)
+                co_return;
+        } else if (answer && answer->success == false) {
+            // A refusal without a message reads as the word "null"; the user gets the usual text.
+            CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList()
+                                                                           : QStringList{tk::tr(answer->message)});
+        } else {
+            CustomSnackBar::error({});
+        }
+    } else {
+        CustomSnackBar::error({tk::tr(reply.message)});
+    }
+    isSubmitLoading = false;
+    notify();
+}

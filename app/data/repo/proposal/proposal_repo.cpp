@@ -1,0 +1,13 @@
+#include "data/repo/proposal/proposal_repo.h"
+
+ProposalRepo::ProposalRepo(ApiClient *apiClient, QObject *parent) : RecordRepo(apiClient, parent) {}
+
+QCoro::Task<ResponseModel> ProposalRepo::getAllProposals()
+{
+    return get(QStringLiteral("proposals"));
+}
+
+QCoro::Task<ResponseModel> ProposalRepo::getProposalDetails(const QString &proposalId)
+{
+    return get(recordPath(QStringLiteral("proposals"), proposalId));
+}

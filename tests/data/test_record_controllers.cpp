@@ -1,0 +1,305 @@
+// The loads every record module shares, module by module against the local workspace server:
+// the list takes any reply that reads and keeps the previous list on every failure; details
+// take only status 200, say why otherwise, and remember whose details they hold.
+
+#include "data/controller/contract/contract_controller.h"
+#include "data/controller/estimate/estimate_controller.h"
+#include "data/controller/invoice/invoice_controller.h"
+#include "data/controller/payment/payment_controller.h"
+#include "data/controller/project/project_controller.h"
+#include "data/controller/proposal/proposal_controller.h"
+#include "data/controller/ticket/ticket_controller.h"
+#include "data/data_test_support.h"
+#include "data/services/api_client.h"
+#include "tk/settings_store.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace testing;
+using tk::json::Text;
+
+namespace {
+
+// One module seen through the shape it shares with the others.
+struct Module {
+    RecordController *controller = nullptr;
+    std::string list;       // the list path, "contracts"
+    std::string knownId;    // a record the signed-in staff user may see
+    QString failurePrefix;  // before an unreadable details reply; empty: silent
+    bool needsBody = true;  // a 200 details reply without a body shows its message
+    std::string unreadable; // a list reply this module's reading rejects
+    std::function<QCoro::Task<>(bool)> initialData;
+    std::function<QCoro::Task<>(QString)> loadDetails;
+    std::function<std::optional<bool>()> listSuccess;
+    std::function<int()> listSize; // -1 while the list is null
+    std::function<Text()> detailsRecordId;
+    std::function<std::optional<QString>()> currency;
+    std::function<void()> drop; // removes the controller from the registry
+
+    std::string detailsPath(const std::string &id) const { return list + "/" + id; }
+};
+
+template <class C, class Repo, class L, class D>
+Module make(World &world, std::string list, std::string knownId, L C::*listModel, D C::*detailsModel,
+            QCoro::Task<> (C::*initialData)(bool), QCoro::Task<> (C::*loadDetails)(QString))
+{
+    C *c = registerChain<C, Repo>(world);
+    Module m;
+    m.controller = c;
+    m.list = std::move(list);
+    m.knownId = std::move(knownId);
+    m.initialData = [c, initialData](bool shouldLoad) { return (c->*initialData)(shouldLoad); };
+    m.loadDetails = [c, loadDetails](QString id) { return (c->*loadDetails)(std::move(id)); };
+    m.listSuccess = [c, listModel] { return (c->*listModel).success; };
+    m.listSize = [c, listModel] { return (c->*listModel).data ? int((c->*listModel).data->size()) : -1; };
+    m.detailsRecordId = [c, detailsModel] { return (c->*detailsModel).data ? (c->*detailsModel).data->id : Text(); };
+    m.currency = [c]() -> std::optional<QString> {
+        if constexpr (std::is_base_of_v<PricedRecordController, C>)
+            return c->currencySymbol;
+        return std::nullopt;
+    };
+    m.drop = [] { tk::registry().remove<C>(); };
+    return m;
+}
+
+// A strict list rejects a number for a text; a lenient one only an element that is not an object.
+const std::string kStrictBreaker = R"({"success":true,"message":"x","data":[{"id":5}]})";
+const std::string kLenientBreaker = R"({"success":true,"message":"x","data":[5]})";
+
+Module moduleNamed(const QString &name, World &world)
+{
+    Module m;
+    if (name == QLatin1String("ticket")) {
+        m = make<TicketController, TicketRepo>(world, "tickets", "3", &TicketController::ticketsModel,
+                                               &TicketController::ticketDetailsModel, &TicketController::initialData,
+                                               &TicketController::loadTicketDetails);
+        m.needsBody = false;
+        m.unreadable = kStrictBreaker;
+    } else if (name == QLatin1String("project")) {
+        m = make<ProjectController, ProjectRepo>(world, "projects", "1", &ProjectController::projectsModel,
+                                                 &ProjectController::projectDetailsModel,
+                                                 &ProjectController::initialData, &ProjectController::loadProjectDetails);
+        m.failurePrefix = QStringLiteral("Failed to load project details: ");
+        m.unreadable = kLenientBreaker;
+    } else if (name == QLatin1String("contract")) {
+        m = make<ContractController, ContractRepo>(world, "contracts", "2", &ContractController::contractsModel,
+                                                   &ContractController::contractDetailsModel,
+                                                   &ContractController::initialData,
+                                                   &ContractController::loadContractDetails);
+        m.unreadable = R"({"success":true,"data":[{"contract_value":1500}]})";
+    } else if (name == QLatin1String("payment")) {
+        m = make<PaymentController, PaymentRepo>(world, "payments", "1", &PaymentController::paymentsModel,
+                                                 &PaymentController::paymentDetailsModel,
+                                                 &PaymentController::initialData, &PaymentController::loadPaymentDetails);
+        m.unreadable = R"({"success":true,"data":[{"amount":250}]})";
+    } else if (name == QLatin1String("invoice")) {
+        m = make<InvoiceController, InvoiceRepo>(world, "invoices", "1", &InvoiceController::invoicesModel,
+                                                 &InvoiceController::invoiceDetailsModel,
+                                                 &InvoiceController::initialData, &InvoiceController::loadInvoiceDetails);
+        m.failurePrefix = QStringLiteral("Failed to load invoice details: ");
+        m.unreadable = kLenientBreaker;
+    } else if (name == QLatin1String("estimate")) {
+        m = make<EstimateController, EstimateRepo>(world, "estimates", "1", &EstimateController::estimatesModel,
+                                                   &EstimateController::estimateDetailsModel,
+                                                   &EstimateController::initialData,
+                                                   &EstimateController::loadEstimateDetails);
+        m.unreadable = kStrictBreaker;
+    } else if (name == QLatin1String("proposal")) {
+        m = make<ProposalController, ProposalRepo>(world, "proposals", "1", &ProposalController::proposalsModel,
+                                                   &ProposalController::proposalDetailsModel,
+                                                   &ProposalController::initialData,
+                                                   &ProposalController::loadProposalDetails);
+        m.unreadable = R"({"success":true,"data":[{"total_views":3}]})";
+    } else {
+        qFatal("no module %s", qPrintable(name));
+    }
+    return m;
+}
+
+const char *const kModules[] = {"ticket", "project", "contract", "payment", "invoice", "estimate", "proposal"};
+
+} // namespace
+
+class RecordControllersTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DataWorld> world;
+    Module m;
+
+    void modules()
+    {
+        QTest::addColumn<QString>("module");
+        for (const char *name : kModules)
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+private slots:
+    void init()
+    {
+        world = std::make_unique<DataWorld>();
+        world->signIn("admin@norvex.example", "Admin@2026");
+        QFETCH(QString, module);
+        m = moduleNamed(module, *world);
+    }
+    void cleanup()
+    {
+        m = {};
+        world.reset();
+    }
+
+    void startsEmptyAndLoading_data() { modules(); }
+    void startsEmptyAndLoading()
+    {
+        QVERIFY(m.controller->isLoading);
+        QCOMPARE(m.listSuccess(), std::optional<bool>());
+        QCOMPARE(m.listSize(), -1);
+        QVERIFY(!m.detailsRecordId());
+        QVERIFY(!m.controller->detailsId);
+    }
+
+    void listLoadsWithTheStoredCurrency_data() { modules(); }
+    void listLoadsWithTheStoredCurrency()
+    {
+        await(m.initialData(true));
+        QCOMPARE(m.listSuccess(), std::optional<bool>(true));
+        QVERIFY(m.listSize() > 0);
+        QVERIFY(!m.controller->isLoading);
+        QVERIFY(!m.currency()); // none stored
+        world->store->setString(QStringLiteral("currency-symbol"), QStringLiteral("Rs."));
+        await(m.initialData(true));
+        if (QTest::currentDataTag() != QLatin1String("ticket"))
+            QCOMPARE(m.currency(), std::optional<QString>(QStringLiteral("Rs.")));
+        QVERIFY(takeSnacks().isEmpty());
+        QCOMPARE(world->server.requestsTo(m.list).size(), size_t(2));
+        QVERIFY(!world->server.requestsTo(m.list).front().header("authorization").empty());
+    }
+
+    // A pull-to-refresh keeps the list on screen: the loader is never raised.
+    void refreshDoesNotRaiseTheLoader_data() { modules(); }
+    void refreshDoesNotRaiseTheLoader()
+    {
+        QList<bool> seen;
+        connect(m.controller, &tk::Controller::changed, this, [&] { seen << m.controller->isLoading; });
+        await(m.initialData(true));
+        QCOMPARE(seen.first(), true);
+        seen.clear();
+        await(m.initialData(false));
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(!seen.contains(true));
+    }
+
+    // Any reply text that reads replaces the list, whatever its status; nothing else does.
+    void listKeepsThePreviousListOnFailure_data() { modules(); }
+    void listKeepsThePreviousListOnFailure()
+    {
+        await(m.initialData(true));
+        const int loaded = m.listSize();
+        for (const devserver::ScriptedReply &failure :
+             {dropped(), reply(200, "<html>busy</html>"), reply(200, ""), reply(200, m.unreadable)}) {
+            world->server.script(m.list, failure);
+            await(m.initialData(false));
+            QCOMPARE(m.listSize(), loaded);
+            QCOMPARE(m.listSuccess(), std::optional<bool>(true));
+        }
+        QVERIFY(takeSnacks().isEmpty());
+
+        world->server.script(m.list, reply(500, R"({"success":false,"message":"Server Error"})"));
+        await(m.initialData(false));
+        QCOMPARE(m.listSuccess(), std::optional<bool>(false));
+        QCOMPARE(m.listSize(), -1);
+        QVERIFY(!m.controller->isLoading);
+        QVERIFY(takeSnacks().isEmpty());
+    }
+
+    void detailsTakeOnlyStatus200_data() { modules(); }
+    void detailsTakeOnlyStatus200()
+    {
+        await(m.loadDetails(QString::fromStdString(m.knownId)));
+        QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
+        QVERIFY(m.controller->holdsDetailsOf(QString::fromStdString(m.knownId)));
+        QVERIFY(takeSnacks().isEmpty());
+
+        const std::string path = m.detailsPath(m.knownId);
+        world->server.script(path, reply(404, R"({"success":false,"message":"Record not found."})"));
+        await(m.loadDetails(QString::fromStdString(m.knownId)));
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: Record not found.")});
+        QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
+        QVERIFY(!m.controller->isLoading);
+
+        world->server.script(path, reply(200, ""));
+        await(m.loadDetails(QString::fromStdString(m.knownId)));
+        QCOMPARE(snackTexts(takeSnacks()),
+                 m.needsBody ? QStringList{QStringLiteral("error: Success")} : QStringList{});
+        QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
+    }
+
+    // A reply that cannot be read keeps the record; some modules say why, the others nothing.
+    void unreadableDetailsKeepTheRecord_data() { modules(); }
+    void unreadableDetailsKeepTheRecord()
+    {
+        await(m.loadDetails(QString::fromStdString(m.knownId)));
+        const std::string path = m.detailsPath(m.knownId);
+        for (const std::string &body : {std::string("<html>"), std::string(R"({"success":"yes"})")}) {
+            world->server.script(path, reply(200, body));
+            await(m.loadDetails(QString::fromStdString(m.knownId)));
+            const QList<Snack> shown = takeSnacks();
+            if (m.failurePrefix.isEmpty()) {
+                QCOMPARE(shown.size(), 0);
+            } else {
+                QCOMPARE(shown.size(), 1);
+                QCOMPARE(shown.first().kind, QStringLiteral("error"));
+                QVERIFY2(shown.first().message.startsWith(m.failurePrefix), qPrintable(shown.first().message));
+                QVERIFY(shown.first().message.size() > m.failurePrefix.size());
+            }
+            QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
+        }
+    }
+
+    // A screen opened for another record whose load failed can tell that it holds the earlier
+    // one; a failed refresh of the same record keeps it as its own.
+    void detailsRememberWhoseTheyAre_data() { modules(); }
+    void detailsRememberWhoseTheyAre()
+    {
+        const QString a = QString::fromStdString(m.knownId);
+        await(m.loadDetails(a));
+        world->server.script(m.detailsPath("4"), reply(500, R"({"success":false})"));
+        await(m.loadDetails(QStringLiteral("4")));
+        QVERIFY(!m.controller->holdsDetailsOf(QStringLiteral("4")));
+        QVERIFY(m.controller->holdsDetailsOf(a));
+        QCOMPARE(m.detailsRecordId(), Text(a));
+
+        world->server.script(m.detailsPath(m.knownId), dropped());
+        await(m.loadDetails(a));
+        QVERIFY(m.controller->holdsDetailsOf(a));
+        QCOMPARE(m.detailsRecordId(), Text(a));
+
+        // A reply that reads with no record still belongs to the id it was asked for.
+        world->server.script(m.detailsPath("5"), reply(200, R"({"success":true,"message":"x","data":null})"));
+        await(m.loadDetails(QStringLiteral("5")));
+        QVERIFY(m.controller->holdsDetailsOf(QStringLiteral("5")));
+        QVERIFY(!m.detailsRecordId());
+    }
+
+    // The registry may drop the controller with its route while a request runs.
+    void aControllerDroppedMidRequestIsLeftAlone_data() { modules(); }
+    void aControllerDroppedMidRequestIsLeftAlone()
+    {
+        auto slow = reply(200, R"({"success":true,"data":[]})");
+        slow.delayMs = 300;
+        world->server.script(m.list, slow);
+        world->server.script(m.detailsPath(m.knownId), slow);
+        QPointer<QObject> controller = m.controller;
+        auto list = m.initialData(true);
+        auto details = m.loadDetails(QString::fromStdString(m.knownId));
+        m.drop();
+        QTRY_VERIFY(!controller);
+        await(std::move(list));
+        await(std::move(details));
+        QVERIFY(takeSnacks().isEmpty());
+    }
+};
+
+QTEST_MAIN(RecordControllersTest)
+#include "test_record_controllers.moc"
