@@ -162,6 +162,8 @@ int DevServer::start(int port, const std::string &host)
     m_server = std::make_unique<httplib::Server>();
     m_server->set_keep_alive_max_count(100);
     m_server->set_keep_alive_timeout(2);
+    // Small replies go out at once instead of waiting for the next packet to fill.
+    m_server->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(&req, &res); };
     m_server->Get(R"(/.*)", handler);
     m_server->Post(R"(/.*)", handler);
