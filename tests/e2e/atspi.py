@@ -1,0 +1,101 @@
+"""Finding and using the program's widgets through the accessibility tree, the way a person
+finds them on screen: by their visible names."""
+
+import time
+
+import pyatspi
+
+
+class Timeout(Exception):
+    pass
+
+
+def wait_for(condition, what, timeout=20.0, step=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    raise Timeout(f"waited {timeout:.0f} s for {what}")
+
+
+def application(name, timeout=30.0):
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def lookup():
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        return None
+
+    return wait_for(lookup, f"the application {name!r} on the accessibility bus", timeout)
+
+
+def _walk(node, depth=0):
+    if node is None or depth > 60:
+        return
+    yield node
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from _walk(child, depth + 1)
+
+
+def _showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find_all(app, name=None, role=None, showing=True):
+    found = []
+    for node in _walk(app):
+        try:
+            if name is not None and node.name != name:
+                continue
+            if role is not None and node.getRole() != role:
+                continue
+        except Exception:
+            continue
+        if showing and not _showing(node):
+            continue
+        found.append(node)
+    return found
+
+
+def find(app, name, role=None, timeout=20.0):
+    return wait_for(lambda: (find_all(app, name, role) or [None])[0], f"{name!r} to show", timeout)
+
+
+def names(app):
+    """Every name on screen, for failure messages and content checks."""
+    out = []
+    for node in _walk(app):
+        try:
+            if node.name and _showing(node):
+                out.append(node.name)
+        except Exception:
+            pass
+    return out
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "Click", "Toggle", "toggle"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def type_into(node, text):
+    node.queryEditableText().setTextContents(text)
