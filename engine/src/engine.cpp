@@ -198,7 +198,10 @@ NorvexViewControllerRef NorvexViewControllerCreate(int width, int height, const 
         return fail(QStringLiteral("The application library has no entry %1.").arg(engine->entryName));
 
     engine->view = new EngineView(engine.get());
-    engine->view->resize(std::max(width, 1), std::max(height, 1));
+    // The size comes in physical pixels; the view is laid out in logical ones.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    engine->view->resize(std::max(int(width / ratio), 1), std::max(int(height / ratio), 1));
 
     auto *controller = new NorvexViewControllerState;
     controller->engine = std::move(engine);
