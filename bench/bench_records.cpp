@@ -1,60 +1,29 @@
-// Decoding a list reply of 10,000 invoice-shaped records with the record tables.
+// Decoding the invoice list reply of 10,000 invoices (58 keys each) with the record tables.
 
-#include "tk/record.h"
+#include "data/model/invoice/invoices_model.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
 
 namespace {
 
-using namespace tk::json;
-
-// 58 keys like an invoice of the list: texts, integers and fractions in the lenient reading.
-struct InvoiceShaped {
-    std::array<Text, 58> values;
-    static const Schema<InvoiceShaped> &schema()
-    {
-        static const Schema<InvoiceShaped> s = [] {
-            Schema<InvoiceShaped> schema{Discipline::Lenient, {}};
-            for (int i = 0; i < 58; ++i) {
-                const std::string key = "field_" + std::to_string(i);
-                schema.fields.push_back(custom<InvoiceShaped>(
-                    key, [i](InvoiceShaped &r, const bj::value *v, Discipline) { r.values[size_t(i)] = textOrNull(v); },
-                    [i, key](const InvoiceShaped &r, bj::object &o) { o[key] = textValue(r.values[size_t(i)]); }));
-            }
-            return schema;
-        }();
-        return s;
-    }
-};
-
-struct InvoiceList {
-    std::optional<bool> success;
-    Text message;
-    std::optional<QList<InvoiceShaped>> data;
-    static const Schema<InvoiceList> &schema()
-    {
-        static const Schema<InvoiceList> s{Discipline::Lenient,
-                                           {flag("success", &InvoiceList::success), text("message", &InvoiceList::message),
-                                            list("data", &InvoiceList::data)}};
-        return s;
-    }
-};
-
 QString reply(int rows)
 {
+    const auto keys = Invoice::keys();
     std::string out = R"({"success":true,"message":"Invoices","data":[)";
     for (int r = 0; r < rows; ++r) {
         out += r ? ",{" : "{";
-        for (int i = 0; i < 58; ++i) {
-            out += "\"field_" + std::to_string(i) + "\":";
+        for (size_t i = 0; i < keys.size(); ++i) {
+            out += "\"" + keys[i].key + "\":";
+            // The mix a real list carries: ids and counters as numbers, amounts with decimals,
+            // texts, and keys that are null.
             switch (i % 4) {
-            case 0: out += std::to_string(r * 58 + i); break;
+            case 0: out += std::to_string(r * 58 + int(i)); break;
             case 1: out += "\"INV-2026-" + std::to_string(r) + "\""; break;
             case 2: out += std::to_string(r) + ".50"; break;
             default: out += "null"; break;
             }
-            out += i == 57 ? "}" : ",";
+            out += i + 1 == keys.size() ? "}" : ",";
         }
     }
     out += "]}";
@@ -65,7 +34,7 @@ void decodeInvoiceList(benchmark::State &state)
 {
     const QString text = reply(int(state.range(0)));
     for (auto _ : state) {
-        InvoiceList list = parseAs<InvoiceList>(text);
+        InvoicesModel list = tk::json::parseAs<InvoicesModel>(text);
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
