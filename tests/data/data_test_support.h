@@ -65,20 +65,4 @@ Controller *registerChainFor()
     return tk::registry().put(new Controller(repo));
 }
 
-inline devserver::ScriptedReply reply(int status, std::string body, int times = -1)
-{
-    devserver::ScriptedReply r;
-    r.status = status;
-    r.body = std::move(body);
-    r.times = times;
-    return r;
-}
-
-inline devserver::ScriptedReply dropped()
-{
-    devserver::ScriptedReply r;
-    r.drop = true;
-    return r;
-}
-
 } // namespace testing

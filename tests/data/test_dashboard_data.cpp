@@ -11,6 +11,7 @@
 #include "tk/settings_store.h"
 
 using testing::await;
+using testing::reply;
 
 namespace {
 QStringList enabled(const DashboardController &c)
@@ -28,13 +29,6 @@ QStringList enabled(const DashboardController &c)
     return on;
 }
 
-devserver::ScriptedReply json(const std::string &body, int status = 200)
-{
-    devserver::ScriptedReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
 } // namespace
 
 class DashboardDataTest : public QObject {
@@ -108,7 +102,7 @@ private slots:
         QFETCH(QString, storedType);
         QFETCH(QStringList, modules);
         QFETCH(QStringList, flags);
-        world->server.script("dashboard", json((R"({"success": true, "data": )" + data + "}").toStdString()));
+        world->server.script("dashboard", reply(200, (R"({"success": true, "data": )" + data + "}").toStdString()));
         await(controller->loadData());
         QCOMPARE(world->store->getString(SettingsKeys::userType), std::optional<QString>(storedType));
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(modules));
@@ -145,23 +139,23 @@ private slots:
         QCOMPARE(controller->roleTitle, QStringLiteral("Project Manager"));
         QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
 
-        world->server.script("dashboard", json(R"({"message": ""})", 404));
+        world->server.script("dashboard", reply(404, R"({"message": ""})"));
         await(controller->initialData(false));
         QVERIFY(!tk::nav().currentSnackBar()); // an empty message shows nothing
         QVERIFY(controller->ticketsEnabled);
         QVERIFY(!controller->isLoading);
 
-        world->server.script("dashboard", json(R"({"success": true, "data": {"client": "me"}})"));
+        world->server.script("dashboard", reply(200, R"({"success": true, "data": {"client": "me"}})"));
         await(controller->loadData());
         QVERIFY(controller->ticketsEnabled);
         QCOMPARE(controller->dashboardModel.data->client->firstName, std::optional<QString>(QStringLiteral("Bilal")));
 
-        world->server.script("dashboard", json(R"({"success": false})"));
+        world->server.script("dashboard", reply(200, R"({"success": false})"));
         await(controller->loadData());
         QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(controller->ticketsEnabled);
 
-        world->server.script("dashboard", json(R"({"success": true})"));
+        world->server.script("dashboard", reply(200, R"({"success": true})"));
         await(controller->loadData());
         QCOMPARE(enabled(*controller), QStringList{});
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
@@ -171,7 +165,7 @@ private slots:
     {
         world->store->setString(SettingsKeys::userType, QStringLiteral("staff"));
         world->store->setStringList(SettingsKeys::allowedModules, {QStringLiteral("pos")});
-        auto r = json(R"({"success": true, "data": {"user_type": "staff", "modules": ["tickets"]}})");
+        auto r = reply(200, R"({"success": true, "data": {"user_type": "staff", "modules": ["tickets"]}})");
         r.delayMs = 300;
         world->server.script("dashboard", r);
         bool done = false;

@@ -18,16 +18,9 @@
 #include <boost/json.hpp>
 
 using testing::await;
+using testing::reply;
 
 namespace {
-devserver::ScriptedReply json(const std::string &body, int status = 200)
-{
-    devserver::ScriptedReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
-
 QString shown()
 {
     QWidget *bar = tk::nav().currentSnackBar();
@@ -186,7 +179,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, message);
-        world->server.script("login", json(body.toStdString(), status));
+        world->server.script("login", reply(status, body.toStdString()));
         controller->emailController->setText(QStringLiteral("someone@norvex.example"));
         controller->passwordController->setText(QStringLiteral(" secret "));
         QStringList writes;
@@ -219,8 +212,8 @@ private slots:
         QFETCH(QString, slug);
         QFETCH(QString, fbrEnabled);
         world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("chosen"));
-        world->server.script("login", json((R"({"success": true, "data": {"token": "abc")" + extra + "}}").toStdString()));
-        world->server.script("dashboard", json("{}"));
+        world->server.script("login", reply(200, (R"({"success": true, "data": {"token": "abc")" + extra + "}}").toStdString()));
+        world->server.script("dashboard", reply(200, "{}"));
         controller->emailController->setText(QStringLiteral("a@b.example"));
         controller->passwordController->setText(QStringLiteral("x"));
         await(controller->loginUser());

@@ -19,16 +19,9 @@
 #include <QTcpServer>
 
 using testing::await;
+using testing::reply;
 
 namespace {
-devserver::ScriptedReply json(const std::string &body, int status = 200)
-{
-    devserver::ScriptedReply r;
-    r.status = status;
-    r.body = body;
-    return r;
-}
-
 const QStringList kPublicKeys{"app-title",         "app-logo",         "app-language",
                               "currency-symbol",   "currency-position", "default-currency",
                               "disable-login",     "disable-registration", "client-can-view-tasks",
@@ -80,7 +73,7 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             UrlContainer::domainUrl = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
         } else {
-            auto slow = json(R"({"success": true, "data": {"currency_symbol": "Rs."}})");
+            auto slow = reply(200, R"({"success": true, "data": {"currency_symbol": "Rs."}})");
             slow.delayMs = 200;
             world->server.script("overview", slow);
         }
@@ -96,7 +89,7 @@ private slots:
 
     void publicSettings_data()
     {
-        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("body");
         QTest::addColumn<QStringList>("stored"); // the ten values, or empty when nothing is stored
         QTest::newRow("the demo settings") << "DEMO"
                                            << QStringList{"NORVEX Workspace", "files/system/norvex_logo.png", "en", "Rs.",
@@ -108,11 +101,11 @@ private slots:
     }
     void publicSettings()
     {
-        QFETCH(QString, reply);
+        QFETCH(QString, body);
         QFETCH(QStringList, stored);
         world->store->setString(SettingsKeys::currencySymbol, QStringLiteral("before"));
-        if (reply != QLatin1String("DEMO"))
-            world->server.script("overview", json(reply.toStdString()));
+        if (body != QLatin1String("DEMO"))
+            world->server.script("overview", reply(200, body.toStdString()));
         await(splash->getData(false, true));
         if (stored.isEmpty()) {
             QCOMPARE(world->store->getString(SettingsKeys::currencySymbol), std::optional<QString>(QStringLiteral("before")));
@@ -121,7 +114,7 @@ private slots:
             for (int i = 0; i < kPublicKeys.size(); ++i)
                 QCOMPARE(world->store->getString(kPublicKeys[i]).value_or(QStringLiteral("(absent)")), stored[i]);
         }
-        if (reply.contains(QLatin1String("Maintenance")))
+        if (body.contains(QLatin1String("Maintenance")))
             QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("Maintenance"));
     }
 
@@ -143,7 +136,7 @@ private slots:
         QVERIFY(!c->isLoading);
         QCOMPARE(c->profileModel.data->firstName, std::optional<QString>(QStringLiteral("Omar")));
         // A failed load keeps the record and says why.
-        world->server.script("profile", json(R"({"message": "Profile locked"})", 423));
+        world->server.script("profile", reply(423, R"({"message": "Profile locked"})"));
         await(c->loadData());
         QCOMPARE(c->profileModel.data->firstName, std::optional<QString>(QStringLiteral("Omar")));
         QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("Profile locked"));
@@ -154,7 +147,7 @@ private slots:
 
     void privacyDocument_data()
     {
-        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("document");
         QTest::newRow("data text") << R"({"data": "<p>A</p>"})" << "<p>A</p>";
         QTest::newRow("content") << R"({"data": {"content": "<p>B</p>", "description": "x"}})" << "<p>B</p>";
@@ -164,9 +157,9 @@ private slots:
     }
     void privacyDocument()
     {
-        QFETCH(QString, reply);
+        QFETCH(QString, body);
         QFETCH(QString, document);
-        QCOMPARE(PrivacyController::documentOf(reply), document);
+        QCOMPARE(PrivacyController::documentOf(body), document);
     }
 
     void thePrivacyPageIsFetchedWithoutTheToken()

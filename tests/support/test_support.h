@@ -28,6 +28,24 @@ inline void await(QCoro::Task<> &&task)
     QCoro::waitFor(std::move(task));
 }
 
+// A scripted reply of the local server: `status` and `body` (JSON, UTF-8), answering `times`
+// requests (-1: until cleared).
+inline devserver::ScriptedReply reply(int status, std::string body, int times = -1)
+{
+    devserver::ScriptedReply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.times = times;
+    return r;
+}
+
+inline devserver::ScriptedReply dropped()
+{
+    devserver::ScriptedReply r;
+    r.drop = true;
+    return r;
+}
+
 // One test's world: started in init(), torn down in cleanup().
 class World {
 public:
