@@ -1,7 +1,11 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/hub/command_hub_screen.h"
+
 RouteHelper::RouteHelper()
 {
+    routes.append({dashboardScreen, &CommandHubScreen::build});
+    routes.append({hubScreen, &CommandHubScreen::build});
 }
 
 tk::RouteTable RouteHelper::table() const
