@@ -549,7 +549,7 @@ QWidget *CommandHubScreen::_buildCollapsibleNavigationRail()
     toggleRow->setContentsMargins((railCollapsedWidth - 1 - 20) / 2, 0, 12, 0);
     toggleRow->setSpacing(12);
     m_railToggleIcon = new tk::IconLabel(QStringLiteral("keyboard_double_arrow_left"), kGold, 20);
-    toggleRow->addWidget(m_railToggleIcon);
+    toggleRow->addWidget(m_railToggleIcon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_railToggleLabel = new QLabel(QStringLiteral("Collapse Navigation"));
     m_railToggleLabel->setObjectName(QStringLiteral("railToggleLabel"));
     m_railToggleLabel->setMinimumWidth(0);
@@ -578,14 +578,23 @@ hub::RailItem *CommandHubScreen::_buildRailItem(const QString &icon, const QStri
 
 void CommandHubScreen::_refreshRail()
 {
-    const QList<NavEntry> entries = _railEntries();
-    QStringList key;
+    _refillEntries(m_railEntriesHost, m_railKey, _railEntries(), 6, [this](const NavEntry &e) -> QWidget * {
+        return _buildRailItem(e.icon, e.label, e.route, e.isSelected);
+    });
+}
+
+void CommandHubScreen::_refillEntries(QWidget *host, QStringList &key, const QList<NavEntry> &entries,
+                                      int dividerInset, const std::function<QWidget *(const NavEntry &)> &make)
+{
+    QStringList now;
     for (const NavEntry &e : entries)
-        key << e.route + QLatin1Char('|') + e.label;
-    if (key == m_railKey)
+        now << e.route + QLatin1Char('|') + e.label;
+    if (now == key)
         return;
-    m_railKey = key;
-    auto *layout = static_cast<QVBoxLayout *>(m_railEntriesHost->layout());
+    key = now;
+    // Every row but the closing stretch goes; the new ones show at once, not with the next
+    // turn of the event loop.
+    auto *layout = static_cast<QVBoxLayout *>(host->layout());
     while (layout->count() > 1) {
         QLayoutItem *old = layout->takeAt(0);
         delete old->widget();
@@ -593,15 +602,17 @@ void CommandHubScreen::_refreshRail()
     }
     int at = 0;
     for (const NavEntry &e : entries) {
-        QWidget *w = e.route.isEmpty() ? hairline(6) : _buildRailItem(e.icon, e.label, e.route, e.isSelected);
+        QWidget *row = nullptr;
         if (e.route.isEmpty()) {
-            auto *gap = new QWidget;
-            auto *gapLayout = new QVBoxLayout(gap);
-            gapLayout->setContentsMargins(0, 6, 0, 6);
-            gapLayout->addWidget(w);
-            w = gap;
+            row = new QWidget;
+            auto *gap = new QVBoxLayout(row);
+            gap->setContentsMargins(0, 6, 0, 6);
+            gap->addWidget(hairline(dividerInset));
+        } else {
+            row = make(e);
         }
-        layout->insertWidget(at++, w);
+        layout->insertWidget(at++, row);
+        row->show();
     }
 }
 
@@ -694,6 +705,8 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
 
     auto *profile = new PlainButton(10);
     profile->setObjectName(QStringLiteral("profileArea"));
+    // The name may shrink (and cut) when the bar is tight; the search keeps its room.
+    profile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *profileRow = new QHBoxLayout(profile);
     profileRow->setContentsMargins(6, 5, 8, 5);
     profileRow->setSpacing(10);
@@ -701,6 +714,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
     m_avatar->setObjectName(QStringLiteral("profileAvatar"));
     profileRow->addWidget(m_avatar);
     m_nameColumn = new QWidget;
+    m_nameColumn->setObjectName(QStringLiteral("profileNameColumn"));
     m_nameColumn->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_nameColumn->setMaximumWidth(190);
     auto *names = new QVBoxLayout(m_nameColumn);
@@ -792,36 +806,13 @@ QWidget *CommandHubScreen::_drawerNavTile(const QString &icon, const QString &la
 
 void CommandHubScreen::_refreshDrawer()
 {
-    const QList<NavEntry> entries = _drawerEntries();
-    QStringList key;
-    for (const NavEntry &e : entries)
-        key << e.route + QLatin1Char('|') + e.label;
     auto *logout = m_drawer->panel()->findChild<hub::DrawerTile *>(QStringLiteral("logoutTile"));
     const QString logoutText = tk::tr("Logout");
     logout->setText(logoutText);
     logout->setAccessibleName(logoutText);
     logout->label()->setText(logoutText);
-    if (key == m_drawerKey)
-        return;
-    m_drawerKey = key;
-    auto *layout = static_cast<QVBoxLayout *>(m_drawerTilesHost->layout());
-    while (layout->count() > 1) {
-        QLayoutItem *old = layout->takeAt(0);
-        delete old->widget();
-        delete old;
-    }
-    int at = 0;
-    for (const NavEntry &e : entries) {
-        if (e.route.isEmpty()) {
-            auto *gap = new QWidget;
-            auto *gapLayout = new QVBoxLayout(gap);
-            gapLayout->setContentsMargins(0, 6, 0, 6);
-            gapLayout->addWidget(hairline(16));
-            layout->insertWidget(at++, gap);
-        } else {
-            layout->insertWidget(at++, _drawerNavTile(e.icon, e.label, e.route));
-        }
-    }
+    _refillEntries(m_drawerTilesHost, m_drawerKey, _drawerEntries(), 16,
+                   [this](const NavEntry &e) { return _drawerNavTile(e.icon, e.label, e.route); });
 }
 
 void CommandHubScreen::_confirmLogout()
@@ -933,6 +924,7 @@ void CommandHubScreen::_buildPillarsGrid(const QList<PillarDefinition> &pillars)
         empty->setContentsMargins(0, 48, 0, 48);
         look::setTextStyle(empty, kGrey, 14);
         m_pillarsLayout->addWidget(empty);
+        empty->show();
         return;
     }
     for (const PillarDefinition &pillar : pillars) {
@@ -959,6 +951,7 @@ void CommandHubScreen::_buildPillarsGrid(const QList<PillarDefinition> &pillars)
         }
         column->addWidget(grid);
         m_pillarsLayout->addWidget(section);
+        section->show();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -120,6 +121,8 @@ private:
     hub::ModuleCard *_buildModularWorkspaceCard(const ModuleItem &item);
 
     void refresh();
+    void _refillEntries(QWidget *host, QStringList &key, const QList<NavEntry> &entries, int dividerInset,
+                        const std::function<QWidget *(const NavEntry &)> &make);
     void _refreshRail();
     void _refreshDrawer();
     void _refreshPillars();

@@ -159,7 +159,7 @@ RailItem::RailItem(const QString &icon, const QString &label, bool isSelected, Q
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(13, 0, 10, 0);
     row->setSpacing(14);
-    row->addWidget(m_icon);
+    row->addWidget(m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_label, 1);
 }
 
@@ -259,6 +259,8 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("hubSearchBox"));
     setFixedHeight(38);
+    // Room for the icon and a word or two of the hint, even beside an expanded rail at 800.
+    setMinimumWidth(150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *glyph = new tk::IconLabel(QStringLiteral("search"), kIdleIcon, 18, this);
     m_field = new QLineEdit(this);
