@@ -242,8 +242,14 @@ CommandHubScreen::CommandHubScreen(QWidget *parent) : WillPopWidget(new QWidget,
     _buildMobileDrawer();
 
     tk::bind(this, m_controller.data(), [this] { refresh(); });
+    // A new theme, language or direction: the rows are made again (their arrows and labels
+    // follow the direction and the translations), the rest refreshed.
     AppTheme::follow(this, [this] {
+        m_railKey.clear();
+        m_drawerKey.clear();
+        m_pillarsBuilt = false;
         refresh();
+        _applyRailState(false);
         update();
     });
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QWheelEvent>
 
 using hubtest::Hub;
@@ -231,6 +232,24 @@ private slots:
         QVERIFY(hub.find("railTitle")->isVisible());
         QVERIFY(hub.button("railItem:/project_screen")->findChild<QLabel *>("railItemLabel")->isVisible());
         QCOMPARE(arrow->iconName(), QStringLiteral("keyboard_double_arrow_left"));
+    }
+
+    void railTooltipsShowSoonerThanThePlatformsOwn()
+    {
+        Hub hub;
+        QVERIFY(hub.open(kWide));
+        QTest::mouseClick(hub.button("railToggle"), Qt::LeftButton);
+        QAbstractButton *entry = hub.button("railItem:/api_logs_screen");
+        QTRY_COMPARE(hub.find("navigationRail")->width(), CommandHubScreen::railCollapsedWidth);
+        // What the platform does when the pointer comes over the entry.
+        entry->setAttribute(Qt::WA_UnderMouse);
+        QEnterEvent enter(entry->rect().center(), entry->mapToGlobal(entry->rect().center()),
+                          entry->mapToGlobal(entry->rect().center()));
+        QCoreApplication::sendEvent(entry, &enter);
+        QVERIFY(!QToolTip::isVisible());
+        // The platform's own delay would be 700 ms.
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 650);
+        QCOMPARE(QToolTip::text(), QStringLiteral("API Logs"));
     }
 
     void avatarLetterAndFullName_data()
