@@ -84,6 +84,24 @@ QWidget *hairline(int inset = 0)
     return line;
 }
 
+// A scrolling column of rows (rail entries, drawer tiles) that ends in a stretch; `host` is the
+// widget the rows go into.
+QScrollArea *rowList(const QString &name, const QMargins &margins, int spacing, QWidget **host)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    new hub::OverlayScrollBar(scroll);
+    *host = new QWidget;
+    auto *rows = new QVBoxLayout(*host);
+    rows->setContentsMargins(margins);
+    rows->setSpacing(spacing);
+    rows->addStretch(1);
+    scroll->setWidget(*host);
+    return scroll;
+}
+
 // A tappable row that only paints its hover wash and focus ring (rail footer, profile area).
 class PlainButton : public QAbstractButton {
 public:
@@ -288,193 +306,192 @@ QString CommandHubScreen::fullName(const std::optional<ClientData> &client)
 
 // --- What exists: entries, tiles and pillars by the module flags -------------------------------
 
+namespace hub {
+
+// A row of the rail or the drawer: no route is a divider, no gate is always there.
+struct NavRow {
+    const char *label;
+    const char *icon;
+    const QString *route;
+    bool DashboardController::*gate;
+    bool translated = false;
+};
+
+} // namespace hub
+
+namespace {
+
+using Gate = bool DashboardController::*;
+using hub::NavRow;
+
+const NavRow kRailRows[] = {
+    {"Overview Hub", "grid_view_rounded", &RouteHelper::dashboardScreen, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"Invoices & Billing", "receipt_long", &RouteHelper::invoiceScreen, &DashboardController::invoicesEnabled},
+    {"POS Terminal", "point_of_sale", &RouteHelper::posScreen, &DashboardController::posEnabled},
+    {"Party Khata", "account_balance_wallet", &RouteHelper::khataScreen, &DashboardController::khataEnabled},
+    {"Projects", "folder_special_outlined", &RouteHelper::projectScreen, &DashboardController::projectsEnabled},
+    {"Tasks", "task_alt", &RouteHelper::tasksScreen, &DashboardController::projectsEnabled},
+    {"Procurement & POs", "shopping_cart", &RouteHelper::procurementScreen, &DashboardController::procurementEnabled},
+    {"Shift Attendance", "badge", &RouteHelper::attendanceScreen, &DashboardController::attendanceEnabled},
+    {"Business Expenses", "payments_outlined", &RouteHelper::expenseScreen, &DashboardController::expensesEnabled},
+    {"Store Orders", "shopping_bag_outlined", &RouteHelper::ordersScreen, &DashboardController::ordersEnabled},
+    {"Estimates", "request_quote", &RouteHelper::estimateScreen, &DashboardController::estimatesEnabled},
+    {"Proposals", "document_scanner_outlined", &RouteHelper::proposalScreen, &DashboardController::proposalsEnabled},
+    {"Contracts", "article", &RouteHelper::contractScreen, &DashboardController::contractsEnabled},
+    {"Support Tickets", "support_agent_outlined", &RouteHelper::ticketScreen, &DashboardController::ticketsEnabled},
+    {"VYN Copilot AI", "psychology", &RouteHelper::vynChatScreen, &DashboardController::vynEnabled},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"API Logs", "bug_report_outlined", &RouteHelper::apiLogsScreen, nullptr},
+    {"Settings", "settings_outlined", &RouteHelper::settingsScreen, nullptr, true},
+};
+
+const NavRow kDrawerRows[] = {
+    {"POS Terminal", "point_of_sale", &RouteHelper::posScreen, &DashboardController::posEnabled},
+    {"Invoices & Billing", "receipt_long", &RouteHelper::invoiceScreen, &DashboardController::invoicesEnabled},
+    {"Party Khata Ledger", "account_balance_wallet", &RouteHelper::khataScreen, &DashboardController::khataEnabled},
+    {"Projects & Tasks", "task_alt", &RouteHelper::projectScreen, &DashboardController::projectsEnabled},
+    {"Procurement & POs", "local_shipping", &RouteHelper::procurementScreen, &DashboardController::procurementEnabled},
+    {"Shift Attendance", "badge", &RouteHelper::attendanceScreen, &DashboardController::attendanceEnabled},
+    {"Business Expenses", "payments_outlined", &RouteHelper::expenseScreen, &DashboardController::expensesEnabled},
+    {"Store Orders", "shopping_bag_outlined", &RouteHelper::ordersScreen, &DashboardController::ordersEnabled},
+    {"Support Tickets", "support_agent_outlined", &RouteHelper::ticketScreen, &DashboardController::ticketsEnabled},
+    {"VYN Copilot AI", "psychology", &RouteHelper::vynChatScreen, &DashboardController::vynEnabled},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"Settings", "settings_outlined", &RouteHelper::settingsScreen, nullptr, true},
+};
+
+// The figure a badge shows after its fixed text (or before it, for the project count).
+enum class Figure { None, Due, Payments, ProjectCount };
+
+struct PillarRow {
+    const char *title;
+    const char *subtitle;
+    const char *icon;
+    QRgb color;
+};
+
+// Pillar 5 takes its second heading when the point of sale is off.
+const PillarRow kPillarRows[] = {
+    {"Commercial CRM & Billing", "Invoicing, Quotes, Contracts, Proposals & Customer Orders", "receipt_long", 0xFFD4AF37},
+    {"Projects & Execution", "Compound task hierarchies, sprint milestones, and support", "task_alt", 0xFF3B82F6},
+    {"Supply Chain & Procurement", "Vendor RFQs, purchase orders, and warehouse receipts", "local_shipping_outlined",
+     0xFFF59E0B},
+    {"Workforce, HR & Rosters", "Shift rosters, clock-in attendance, and leave management", "badge_outlined", 0xFF10B981},
+    {"Retail Counter & Point of Sale", "High-speed barcode checkout, 80mm ESC/POS thermal printing",
+     "point_of_sale_outlined", 0xFFD4AF37},
+    {"VYN Brain AI Copilot", "Autonomous natural language workspace operative and tools", "psychology_outlined",
+     0xFFFFD700},
+};
+const PillarRow kLedgerPillar = {"Party Account Statement", "Dual debit/credit running balances and account ledger",
+                                 "point_of_sale_outlined", 0xFFD4AF37};
+constexpr int kCounterPillar = 4;
+
+struct CardRow {
+    int pillar; // index into kPillarRows
+    const char *title;
+    const char *description;
+    const char *icon;
+    const QString *route;
+    const char *badge;
+    Figure figure;
+    QRgb color;
+    Gate gate;
+};
+
+const CardRow kCardRows[] = {
+    {0, "Invoices & Billing", "Customer billings, payment logs, and receivables aging", "description_outlined",
+     &RouteHelper::invoiceScreen, "Due: ", Figure::Due, 0xFF3B82F6, &DashboardController::invoicesEnabled},
+    {0, "Payments History", "Completed invoice payments and transaction receipts", "payments_outlined",
+     &RouteHelper::paymentScreen, "", Figure::Payments, 0xFF10B981, &DashboardController::paymentsEnabled},
+    {0, "Estimates & Quotes", "Formal estimates, price proposals, and conversion tracking", "request_quote_outlined",
+     &RouteHelper::estimateScreen, "Quotes", Figure::None, 0xFFF59E0B, &DashboardController::estimatesEnabled},
+    {0, "Commercial Proposals", "Interactive client proposals, revisions, and acceptances", "document_scanner_outlined",
+     &RouteHelper::proposalScreen, "Proposals", Figure::None, 0xFF8B5CF6, &DashboardController::proposalsEnabled},
+    {0, "Legal Contracts", "Master service agreements, SLAs, and digital signoffs", "article_outlined",
+     &RouteHelper::contractScreen, "Signed SLAs", Figure::None, 0xFF10B981, &DashboardController::contractsEnabled},
+    {0, "Store Orders", "E-commerce client orders and fulfillment status", "shopping_bag_outlined",
+     &RouteHelper::ordersScreen, "Fulfillment", Figure::None, 0xFF94A3B8, &DashboardController::ordersEnabled},
+    {1, "Project Portfolios", "Active client deliverables, progress %, and deadlines", "folder_special_outlined",
+     &RouteHelper::projectScreen, " Active", Figure::ProjectCount, 0xFF3B82F6, &DashboardController::projectsEnabled},
+    {1, "Tasks & Deliverables", "Assigned tasks, deadlines, priorities, and team status", "task_alt",
+     &RouteHelper::tasksScreen, "Tasks", Figure::None, 0xFF60A5FA, &DashboardController::projectsEnabled},
+    {1, "Operational Expenses", "Direct project expense tracking and category auditing", "payments_outlined",
+     &RouteHelper::expenseScreen, "Expenses", Figure::None, 0xFFEF4444, &DashboardController::expensesEnabled},
+    {1, "Support Tickets", "Customer issue escalation, SLA replies, and resolutions", "support_agent_outlined",
+     &RouteHelper::ticketScreen, "Support", Figure::None, 0xFF10B981, &DashboardController::ticketsEnabled},
+    {2, "Purchase Orders", "Direct vendor purchase commitments and PO tracking", "inventory_2_outlined",
+     &RouteHelper::procurementScreen, "Active POs", Figure::None, 0xFFF59E0B, &DashboardController::procurementEnabled},
+    {3, "Shift Attendance", "Daily clock-in/out records, work logs, and team shifts", "access_time_outlined",
+     &RouteHelper::attendanceScreen, "Attendance", Figure::None, 0xFF10B981, &DashboardController::attendanceEnabled},
+    {4, "POS Counter Terminal", "Fast cashier barcode checkout and 80mm slip generation", "point_of_sale",
+     &RouteHelper::posScreen, "Fast Billing", Figure::None, 0xFFD4AF37, &DashboardController::posEnabled},
+    {4, "Party Khata Ledger", "Dual debit/credit running balances and ledger exports", "menu_book_outlined",
+     &RouteHelper::khataScreen, "Running Khata", Figure::None, 0xFF8B5CF6, &DashboardController::khataEnabled},
+    {5, "VYN Brain Chat", "Ask questions, query stock, view rosters, or draft tasks", "smart_toy_outlined",
+     &RouteHelper::vynChatScreen, "AI Operative", Figure::None, 0xFFFFD700, &DashboardController::vynEnabled},
+};
+
+} // namespace
+
+QList<CommandHubScreen::NavEntry> CommandHubScreen::_navEntries(std::span<const hub::NavRow> rows) const
+{
+    QList<NavEntry> entries;
+    if (!m_controller)
+        return entries;
+    for (const hub::NavRow &row : rows) {
+        if (row.gate && !(m_controller->*row.gate))
+            continue;
+        if (!row.route) {
+            entries << NavEntry{};
+            continue;
+        }
+        const QString label = row.translated ? tk::tr(row.label) : QString::fromUtf8(row.label);
+        // The rail's first entry is the hub itself.
+        entries << NavEntry{label, QString::fromLatin1(row.icon), *row.route, *row.route == RouteHelper::dashboardScreen};
+    }
+    return entries;
+}
+
 QList<CommandHubScreen::NavEntry> CommandHubScreen::_railEntries() const
 {
-    if (!m_controller)
-        return {};
-    const DashboardController &c = *m_controller;
-    QList<NavEntry> e;
-    e << NavEntry{QStringLiteral("Overview Hub"), QStringLiteral("grid_view_rounded"), RouteHelper::dashboardScreen, true};
-    e << NavEntry{};
-    if (c.invoicesEnabled)
-        e << NavEntry{QStringLiteral("Invoices & Billing"), QStringLiteral("receipt_long"), RouteHelper::invoiceScreen};
-    if (c.posEnabled)
-        e << NavEntry{QStringLiteral("POS Terminal"), QStringLiteral("point_of_sale"), RouteHelper::posScreen};
-    if (c.khataEnabled)
-        e << NavEntry{QStringLiteral("Party Khata"), QStringLiteral("account_balance_wallet"), RouteHelper::khataScreen};
-    if (c.projectsEnabled) {
-        e << NavEntry{QStringLiteral("Projects"), QStringLiteral("folder_special_outlined"), RouteHelper::projectScreen};
-        e << NavEntry{QStringLiteral("Tasks"), QStringLiteral("task_alt"), RouteHelper::tasksScreen};
-    }
-    if (c.procurementEnabled)
-        e << NavEntry{QStringLiteral("Procurement & POs"), QStringLiteral("shopping_cart"), RouteHelper::procurementScreen};
-    if (c.attendanceEnabled)
-        e << NavEntry{QStringLiteral("Shift Attendance"), QStringLiteral("badge"), RouteHelper::attendanceScreen};
-    if (c.expensesEnabled)
-        e << NavEntry{QStringLiteral("Business Expenses"), QStringLiteral("payments_outlined"), RouteHelper::expenseScreen};
-    if (c.ordersEnabled)
-        e << NavEntry{QStringLiteral("Store Orders"), QStringLiteral("shopping_bag_outlined"), RouteHelper::ordersScreen};
-    if (c.estimatesEnabled)
-        e << NavEntry{QStringLiteral("Estimates"), QStringLiteral("request_quote"), RouteHelper::estimateScreen};
-    if (c.proposalsEnabled)
-        e << NavEntry{QStringLiteral("Proposals"), QStringLiteral("document_scanner_outlined"), RouteHelper::proposalScreen};
-    if (c.contractsEnabled)
-        e << NavEntry{QStringLiteral("Contracts"), QStringLiteral("article"), RouteHelper::contractScreen};
-    if (c.ticketsEnabled)
-        e << NavEntry{QStringLiteral("Support Tickets"), QStringLiteral("support_agent_outlined"), RouteHelper::ticketScreen};
-    if (c.vynEnabled)
-        e << NavEntry{QStringLiteral("VYN Copilot AI"), QStringLiteral("psychology"), RouteHelper::vynChatScreen};
-    e << NavEntry{};
-    e << NavEntry{QStringLiteral("API Logs"), QStringLiteral("bug_report_outlined"), RouteHelper::apiLogsScreen};
-    e << NavEntry{tk::tr("Settings"), QStringLiteral("settings_outlined"), RouteHelper::settingsScreen};
-    return e;
+    return _navEntries(kRailRows);
 }
 
 QList<CommandHubScreen::NavEntry> CommandHubScreen::_drawerEntries() const
 {
-    if (!m_controller)
-        return {};
-    const DashboardController &c = *m_controller;
-    QList<NavEntry> e;
-    if (c.posEnabled)
-        e << NavEntry{QStringLiteral("POS Terminal"), QStringLiteral("point_of_sale"), RouteHelper::posScreen};
-    if (c.invoicesEnabled)
-        e << NavEntry{QStringLiteral("Invoices & Billing"), QStringLiteral("receipt_long"), RouteHelper::invoiceScreen};
-    if (c.khataEnabled)
-        e << NavEntry{QStringLiteral("Party Khata Ledger"), QStringLiteral("account_balance_wallet"), RouteHelper::khataScreen};
-    if (c.projectsEnabled)
-        e << NavEntry{QStringLiteral("Projects & Tasks"), QStringLiteral("task_alt"), RouteHelper::projectScreen};
-    if (c.procurementEnabled)
-        e << NavEntry{QStringLiteral("Procurement & POs"), QStringLiteral("local_shipping"), RouteHelper::procurementScreen};
-    if (c.attendanceEnabled)
-        e << NavEntry{QStringLiteral("Shift Attendance"), QStringLiteral("badge"), RouteHelper::attendanceScreen};
-    if (c.expensesEnabled)
-        e << NavEntry{QStringLiteral("Business Expenses"), QStringLiteral("payments_outlined"), RouteHelper::expenseScreen};
-    if (c.ordersEnabled)
-        e << NavEntry{QStringLiteral("Store Orders"), QStringLiteral("shopping_bag_outlined"), RouteHelper::ordersScreen};
-    if (c.ticketsEnabled)
-        e << NavEntry{QStringLiteral("Support Tickets"), QStringLiteral("support_agent_outlined"), RouteHelper::ticketScreen};
-    if (c.vynEnabled)
-        e << NavEntry{QStringLiteral("VYN Copilot AI"), QStringLiteral("psychology"), RouteHelper::vynChatScreen};
-    e << NavEntry{};
-    e << NavEntry{tk::tr("Settings"), QStringLiteral("settings_outlined"), RouteHelper::settingsScreen};
-    return e;
+    return _navEntries(kDrawerRows);
 }
 
 QList<CommandHubScreen::PillarDefinition> CommandHubScreen::_pillarDefinitions() const
 {
+    QList<PillarDefinition> pillars;
     if (!m_controller)
-        return {};
+        return pillars;
     const DashboardController &c = *m_controller;
-    std::optional<WidgetsData> figures;
-    if (c.dashboardModel.data)
-        figures = c.dashboardModel.data->widgets;
-    const WidgetsData counts = figures.value_or(WidgetsData{});
-    const QString currency = c.currencySymbol.value_or(QString());
-
-    PillarDefinition crm{QStringLiteral("Commercial CRM & Billing"),
-                         QStringLiteral("Invoicing, Quotes, Contracts, Proposals & Customer Orders"),
-                         QStringLiteral("receipt_long"), QColor(0xD4, 0xAF, 0x37), {}};
-    if (c.invoicesEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Invoices & Billing"),
-                                  QStringLiteral("Customer billings, payment logs, and receivables aging"),
-                                  QStringLiteral("description_outlined"), RouteHelper::invoiceScreen,
-                                  QStringLiteral("Due: ") + QString::number(counts.due), QColor(0x3B, 0x82, 0xF6)};
-    if (c.paymentsEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Payments History"),
-                                  QStringLiteral("Completed invoice payments and transaction receipts"),
-                                  QStringLiteral("payments_outlined"), RouteHelper::paymentScreen,
-                                  currency + QString::number(counts.payments), QColor(0x10, 0xB9, 0x81)};
-    if (c.estimatesEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Estimates & Quotes"),
-                                  QStringLiteral("Formal estimates, price proposals, and conversion tracking"),
-                                  QStringLiteral("request_quote_outlined"), RouteHelper::estimateScreen,
-                                  QStringLiteral("Quotes"), QColor(0xF5, 0x9E, 0x0B)};
-    if (c.proposalsEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Commercial Proposals"),
-                                  QStringLiteral("Interactive client proposals, revisions, and acceptances"),
-                                  QStringLiteral("document_scanner_outlined"), RouteHelper::proposalScreen,
-                                  QStringLiteral("Proposals"), QColor(0x8B, 0x5C, 0xF6)};
-    if (c.contractsEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Legal Contracts"),
-                                  QStringLiteral("Master service agreements, SLAs, and digital signoffs"),
-                                  QStringLiteral("article_outlined"), RouteHelper::contractScreen,
-                                  QStringLiteral("Signed SLAs"), QColor(0x10, 0xB9, 0x81)};
-    if (c.ordersEnabled)
-        crm.modules << ModuleItem{QStringLiteral("Store Orders"),
-                                  QStringLiteral("E-commerce client orders and fulfillment status"),
-                                  QStringLiteral("shopping_bag_outlined"), RouteHelper::ordersScreen,
-                                  QStringLiteral("Fulfillment"), QColor(0x94, 0xA3, 0xB8)};
-
-    PillarDefinition projects{QStringLiteral("Projects & Execution"),
-                              QStringLiteral("Compound task hierarchies, sprint milestones, and support"),
-                              QStringLiteral("task_alt"), QColor(0x3B, 0x82, 0xF6), {}};
-    if (c.projectsEnabled) {
-        projects.modules << ModuleItem{QStringLiteral("Project Portfolios"),
-                                       QStringLiteral("Active client deliverables, progress %, and deadlines"),
-                                       QStringLiteral("folder_special_outlined"), RouteHelper::projectScreen,
-                                       QString::number(counts.projectCount) + QStringLiteral(" Active"),
-                                       QColor(0x3B, 0x82, 0xF6)};
-        projects.modules << ModuleItem{QStringLiteral("Tasks & Deliverables"),
-                                       QStringLiteral("Assigned tasks, deadlines, priorities, and team status"),
-                                       QStringLiteral("task_alt"), RouteHelper::tasksScreen, QStringLiteral("Tasks"),
-                                       QColor(0x60, 0xA5, 0xFA)};
+    for (int i = 0; i < int(std::size(kPillarRows)); ++i) {
+        const PillarRow &row = i == kCounterPillar && !c.posEnabled ? kLedgerPillar : kPillarRows[i];
+        pillars << PillarDefinition{QString::fromUtf8(row.title), QString::fromUtf8(row.subtitle),
+                                    QString::fromLatin1(row.icon), QColor::fromRgba(row.color), {}};
     }
-    if (c.expensesEnabled)
-        projects.modules << ModuleItem{QStringLiteral("Operational Expenses"),
-                                       QStringLiteral("Direct project expense tracking and category auditing"),
-                                       QStringLiteral("payments_outlined"), RouteHelper::expenseScreen,
-                                       QStringLiteral("Expenses"), QColor(0xEF, 0x44, 0x44)};
-    if (c.ticketsEnabled)
-        projects.modules << ModuleItem{QStringLiteral("Support Tickets"),
-                                       QStringLiteral("Customer issue escalation, SLA replies, and resolutions"),
-                                       QStringLiteral("support_agent_outlined"), RouteHelper::ticketScreen,
-                                       QStringLiteral("Support"), QColor(0x10, 0xB9, 0x81)};
-
-    PillarDefinition supply{QStringLiteral("Supply Chain & Procurement"),
-                            QStringLiteral("Vendor RFQs, purchase orders, and warehouse receipts"),
-                            QStringLiteral("local_shipping_outlined"), QColor(0xF5, 0x9E, 0x0B), {}};
-    if (c.procurementEnabled)
-        supply.modules << ModuleItem{QStringLiteral("Purchase Orders"),
-                                     QStringLiteral("Direct vendor purchase commitments and PO tracking"),
-                                     QStringLiteral("inventory_2_outlined"), RouteHelper::procurementScreen,
-                                     QStringLiteral("Active POs"), QColor(0xF5, 0x9E, 0x0B)};
-
-    PillarDefinition workforce{QStringLiteral("Workforce, HR & Rosters"),
-                               QStringLiteral("Shift rosters, clock-in attendance, and leave management"),
-                               QStringLiteral("badge_outlined"), QColor(0x10, 0xB9, 0x81), {}};
-    if (c.attendanceEnabled)
-        workforce.modules << ModuleItem{QStringLiteral("Shift Attendance"),
-                                        QStringLiteral("Daily clock-in/out records, work logs, and team shifts"),
-                                        QStringLiteral("access_time_outlined"), RouteHelper::attendanceScreen,
-                                        QStringLiteral("Attendance"), QColor(0x10, 0xB9, 0x81)};
-
-    PillarDefinition counter{c.posEnabled ? QStringLiteral("Retail Counter & Point of Sale")
-                                          : QStringLiteral("Party Account Statement"),
-                             c.posEnabled ? QStringLiteral("High-speed barcode checkout, 80mm ESC/POS thermal printing")
-                                          : QStringLiteral("Dual debit/credit running balances and account ledger"),
-                             QStringLiteral("point_of_sale_outlined"), QColor(0xD4, 0xAF, 0x37), {}};
-    if (c.posEnabled)
-        counter.modules << ModuleItem{QStringLiteral("POS Counter Terminal"),
-                                      QStringLiteral("Fast cashier barcode checkout and 80mm slip generation"),
-                                      QStringLiteral("point_of_sale"), RouteHelper::posScreen,
-                                      QStringLiteral("Fast Billing"), QColor(0xD4, 0xAF, 0x37)};
-    if (c.khataEnabled)
-        counter.modules << ModuleItem{QStringLiteral("Party Khata Ledger"),
-                                      QStringLiteral("Dual debit/credit running balances and ledger exports"),
-                                      QStringLiteral("menu_book_outlined"), RouteHelper::khataScreen,
-                                      QStringLiteral("Running Khata"), QColor(0x8B, 0x5C, 0xF6)};
-
-    PillarDefinition copilot{QStringLiteral("VYN Brain AI Copilot"),
-                             QStringLiteral("Autonomous natural language workspace operative and tools"),
-                             QStringLiteral("psychology_outlined"), QColor(0xFF, 0xD7, 0x00), {}};
-    if (c.vynEnabled)
-        copilot.modules << ModuleItem{QStringLiteral("VYN Brain Chat"),
-                                      QStringLiteral("Ask questions, query stock, view rosters, or draft tasks"),
-                                      QStringLiteral("smart_toy_outlined"), RouteHelper::vynChatScreen,
-                                      QStringLiteral("AI Operative"), QColor(0xFF, 0xD7, 0x00)};
-
-    return {crm, projects, supply, workforce, counter, copilot};
+    // A figure counts 0 when the record, its widgets part or the figure is absent.
+    const WidgetsData counts =
+        c.dashboardModel.data && c.dashboardModel.data->widgets ? *c.dashboardModel.data->widgets : WidgetsData{};
+    for (const CardRow &row : kCardRows) {
+        if (!(c.*row.gate))
+            continue;
+        QString badge = QString::fromUtf8(row.badge);
+        switch (row.figure) {
+        case Figure::Due: badge += QString::number(counts.due); break;
+        case Figure::Payments: badge = c.currencySymbol.value_or(QString()) + QString::number(counts.payments); break;
+        case Figure::ProjectCount: badge.prepend(QString::number(counts.projectCount)); break;
+        case Figure::None: break;
+        }
+        pillars[row.pillar].modules << ModuleItem{QString::fromUtf8(row.title), QString::fromUtf8(row.description),
+                                                  QString::fromLatin1(row.icon), *row.route, badge,
+                                                  QColor::fromRgba(row.color)};
+    }
+    return pillars;
 }
 
 QList<CommandHubScreen::PillarDefinition> CommandHubScreen::_filteredPillars() const
@@ -533,18 +550,7 @@ QWidget *CommandHubScreen::_buildCollapsibleNavigationRail()
     column->addWidget(header);
     column->addWidget(hairline());
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("railScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    new hub::OverlayScrollBar(scroll);
-    m_railEntriesHost = new QWidget;
-    auto *entries = new QVBoxLayout(m_railEntriesHost);
-    entries->setContentsMargins(10, 12, 10, 12);
-    entries->setSpacing(4);
-    entries->addStretch(1);
-    scroll->setWidget(m_railEntriesHost);
-    column->addWidget(scroll, 1);
+    column->addWidget(rowList(QStringLiteral("railScroll"), QMargins(10, 12, 10, 12), 4, &m_railEntriesHost), 1);
 
     column->addWidget(hairline());
     auto *toggle = new PlainButton(0);
@@ -777,18 +783,7 @@ QWidget *CommandHubScreen::_buildMobileDrawer()
     column->addWidget(header);
     column->addWidget(hairline());
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("drawerScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    new hub::OverlayScrollBar(scroll);
-    m_drawerTilesHost = new QWidget;
-    auto *tiles = new QVBoxLayout(m_drawerTilesHost);
-    tiles->setContentsMargins(0, 8, 0, 8);
-    tiles->setSpacing(2);
-    tiles->addStretch(1);
-    scroll->setWidget(m_drawerTilesHost);
-    column->addWidget(scroll, 1);
+    column->addWidget(rowList(QStringLiteral("drawerScroll"), QMargins(0, 8, 0, 8), 2, &m_drawerTilesHost), 1);
 
     column->addWidget(hairline());
     column->addSpacing(6);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <span>
 #include <qcoro/qcorotask.h>
 
 class CustomLoader;
@@ -39,6 +40,7 @@ class Avatar;
 class Badge;
 class Drawer;
 class ModuleCard;
+struct NavRow;
 class RailItem;
 class SearchBox;
 } // namespace hub
@@ -104,6 +106,7 @@ private:
     };
 
     const std::optional<ClientData> &client() const;
+    QList<NavEntry> _navEntries(std::span<const hub::NavRow> rows) const;
     QList<PillarDefinition> _pillarDefinitions() const;
     QList<PillarDefinition> _filteredPillars() const;
     QList<NavEntry> _railEntries() const;
