@@ -81,6 +81,36 @@ private slots:
         QCOMPARE(tk::nav().current(), QStringLiteral("/one"));
     }
 
+    void aPageThatReplacesTheStackKeepsWhatItRegisters_data()
+    {
+        QTest::addColumn<bool>("offAll");
+        QTest::newRow("remove all and push") << true;
+        QTest::newRow("replace") << false;
+    }
+    // A page that registers a type an old route registered as well: the old route's instance
+    // goes with its route, and the new page holds one that stays.
+    void aPageThatReplacesTheStackKeepsWhatItRegisters()
+    {
+        QFETCH(bool, offAll);
+        struct Chain : QObject {};
+        tk::RouteTable routes = table();
+        routes.insert(QStringLiteral("/chain"), [](const QVariant &) {
+            auto *page = new QLabel;
+            page->setProperty("chain", QVariant::fromValue<QObject *>(tk::registry().put(new Chain)));
+            return page;
+        });
+        tk::nav().setRoutes(routes);
+        QVERIFY(tk::nav().push(QStringLiteral("/chain")));
+        QPointer<QObject> old = tk::registry().find<Chain>();
+        QVERIFY(offAll ? tk::nav().offAll(QStringLiteral("/chain")) : tk::nav().replace(QStringLiteral("/chain")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<QObject> held = tk::nav().currentPage()->property("chain").value<QObject *>();
+        QVERIFY(!old);
+        QVERIFY(held);
+        QCOMPARE(tk::registry().find<Chain>(), held.data());
+        QCOMPARE(tk::nav().stack(), QStringList{"/chain"});
+    }
+
     void overlaysAreClosedFirstAndAnswerStillShown()
     {
         QVERIFY(tk::nav().push(QStringLiteral("/one")));

@@ -120,13 +120,19 @@ void Navigator::setRoutes(RouteTable routes)
     m_routes = std::move(routes);
 }
 
+bool Navigator::knows(const QString &name) const
+{
+    if (m_routes.contains(name))
+        return true;
+    qWarning().noquote() << "Navigation to" << name << "ignored: the route is not in the route table.";
+    return false;
+}
+
 QWidget *Navigator::build(const QString &name, const QVariant &argument, int routeId)
 {
-    const auto it = m_routes.constFind(name);
-    if (it == m_routes.constEnd()) {
-        qWarning().noquote() << "Navigation to" << name << "ignored: the route is not in the route table.";
+    if (!knows(name))
         return nullptr;
-    }
+    const auto it = m_routes.constFind(name);
     registry().beginRoute(routeId);
     QWidget *page = it.value()(argument);
     registry().endRoute();
@@ -159,11 +165,12 @@ bool Navigator::push(const QString &name, const QVariant &argument)
     return true;
 }
 
+// replace() and offAll() drop the old routes before the new page is built: an instance the new
+// page found registered by an old route would otherwise go with that route while the new page
+// still holds it. The new page registers its own instead.
 bool Navigator::replace(const QString &name, const QVariant &argument)
 {
-    const int id = m_nextRouteId++;
-    QWidget *page = build(name, argument, id);
-    if (!page)
+    if (!knows(name))
         return false;
     if (!m_stack.empty()) {
         closeOverlaysFrom(int(m_stack.size()));
@@ -171,25 +178,29 @@ bool Navigator::replace(const QString &name, const QVariant &argument)
         m_stack.pop_back();
         removeRoute(old);
     }
-    m_stack.push_back({id, name, argument, page});
-    showPage();
-    return true;
+    return place(name, argument);
 }
 
 bool Navigator::offAll(const QString &name, const QVariant &argument)
 {
-    const int id = m_nextRouteId++;
-    QWidget *page = build(name, argument, id);
-    if (!page)
+    if (!knows(name))
         return false;
     closeOverlaysFrom(0);
     const auto old = m_stack;
     m_stack.clear();
     for (auto it = old.rbegin(); it != old.rend(); ++it)
         removeRoute(*it);
-    m_stack.push_back({id, name, argument, page});
+    return place(name, argument);
+}
+
+bool Navigator::place(const QString &name, const QVariant &argument)
+{
+    const int id = m_nextRouteId++;
+    QWidget *page = build(name, argument, id);
+    if (page)
+        m_stack.push_back({id, name, argument, page});
     showPage();
-    return true;
+    return page != nullptr;
 }
 
 bool Navigator::back()

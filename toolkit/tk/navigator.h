@@ -123,7 +123,9 @@ private:
     };
 
     Navigator();
+    bool knows(const QString &name) const; // warns about a name that is not in the table
     QWidget *build(const QString &name, const QVariant &argument, int routeId);
+    bool place(const QString &name, const QVariant &argument); // builds and shows on top
     void removeRoute(const Route &route);
     void closeOverlaysFrom(int depth);
     void layout();

@@ -1,15 +1,19 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/splash/splash_screen.h"
 
 RouteHelper::RouteHelper()
 {
+    // In the order of the route table; a screen not built yet is not listed.
     routes = {
         {splashScreen, [](const QVariant &) -> QWidget * { return new SplashScreen; }},
         {onboardScreen, [](const QVariant &) -> QWidget * { return new OnBoardIntroScreen; }},
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
+        {dashboardScreen, &CommandHubScreen::build},
+        {hubScreen, &CommandHubScreen::build},
     };
 }
 
