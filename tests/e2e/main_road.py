@@ -128,8 +128,11 @@ def verify():
     check(texts.get("tenant_slug_key") == "demo", "the settings hold the tenant")
     check(bools.get("onboardKey") == "true", "the settings remember the finished onboarding")
     check(bools.get("remember%20me") == "false", "remember me as the box was left")
-    modules = lists.get("allowed_modules_key", "")
-    check("projects" in modules and "pos" not in modules, "the settings hold the staff user's modules")
+    raw = lists.get("allowed_modules_key", "[]")
+    if raw.startswith('"') and raw.endswith('"'):
+        raw = raw[1:-1].replace('\\"', '"')
+    modules = json.loads(raw)
+    check("projects" in modules and "pos" not in modules, f"the settings hold the staff user's modules {modules}")
 
 
 drive()
