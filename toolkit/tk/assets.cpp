@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 namespace tk {
 
@@ -35,25 +33,12 @@ QString Assets::path(const QString &key)
     return QDir(root()).filePath(rest);
 }
 
-bool Assets::exists(const QString &key)
-{
-    return QFile::exists(path(key));
-}
-
 std::optional<QByteArray> Assets::read(const QString &key)
 {
     QFile f(path(key));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
-}
-
-QCoro::Task<std::optional<QByteArray>> Assets::readAsync(QString key)
-{
-    // Asset files are small; giving the event loop a turn first keeps the caller's
-    // "read asynchronously" order without a worker thread.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_return read(key);
 }
 
 } // namespace tk

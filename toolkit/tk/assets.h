@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tk {
 
@@ -16,10 +15,8 @@ public:
     static void setRoot(const QString &folder);
     // The file of an asset key; the leading "assets/" of the key is the root itself.
     static QString path(const QString &key);
-    static bool exists(const QString &key);
     // The whole file, or nothing when it cannot be read.
     static std::optional<QByteArray> read(const QString &key);
-    static QCoro::Task<std::optional<QByteArray>> readAsync(QString key);
 };
 
 } // namespace tk

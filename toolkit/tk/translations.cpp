@@ -61,12 +61,4 @@ QStringList Translations::localeKeys() const
     return keys;
 }
 
-const QHash<QString, QString> *Translations::table(const QString &localeKey) const
-{
-    for (const auto &entry : m_tables)
-        if (entry.first == localeKey)
-            return &entry.second;
-    return nullptr;
-}
-
 } // namespace tk

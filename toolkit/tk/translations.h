@@ -22,8 +22,6 @@ public:
     QString languageCode() const { return m_language; }
     QString lookup(const QString &text) const;
     QStringList localeKeys() const;
-    // The table added under exactly this key, or nullptr.
-    const QHash<QString, QString> *table(const QString &localeKey) const;
 
 signals:
     void changed();

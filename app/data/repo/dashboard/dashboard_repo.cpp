@@ -1,14 +1,12 @@
 #include "data/repo/dashboard/dashboard_repo.h"
 
 #include "core/utils/settings_keys.h"
-#include "core/utils/url_container.h"
 #include "tk/credential_store.h"
 #include "tk/settings_store.h"
 
 QCoro::Task<ResponseModel> DashboardRepo::getDashboardData()
 {
-    co_return co_await apiClient->request(UrlContainer::baseUrl() + QStringLiteral("dashboard"), QStringLiteral("get"), {},
-                                          {.passHeader = true});
+    return get(QStringLiteral("dashboard"));
 }
 
 QCoro::Task<bool> DashboardRepo::clearSharedPrefData()

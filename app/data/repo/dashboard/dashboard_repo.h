@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/repo/common/record_repo.h"
 #include "data/services/api_client.h"
 
-class DashboardRepo : public QObject {
+class DashboardRepo : public RecordRepo {
     Q_OBJECT
 public:
-    explicit DashboardRepo(ApiClient *apiClient, QObject *parent = nullptr) : QObject(parent), apiClient(apiClient) {}
-    ApiClient *apiClient;
+    explicit DashboardRepo(ApiClient *apiClient, QObject *parent = nullptr) : RecordRepo(apiClient, parent) {}
 
     QCoro::Task<ResponseModel> getDashboardData();
     // Ends the stored session (no request); false when a write failed.

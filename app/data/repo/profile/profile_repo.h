@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/repo/common/record_repo.h"
 #include "data/services/api_client.h"
 
-class ProfileRepo : public QObject {
+class ProfileRepo : public RecordRepo {
     Q_OBJECT
 public:
-    explicit ProfileRepo(ApiClient *apiClient, QObject *parent = nullptr) : QObject(parent), apiClient(apiClient) {}
-    ApiClient *apiClient;
+    explicit ProfileRepo(ApiClient *apiClient, QObject *parent = nullptr) : RecordRepo(apiClient, parent) {}
 
     QCoro::Task<ResponseModel> getProfileData();
 };
