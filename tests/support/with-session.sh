@@ -13,13 +13,12 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/.config" 
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 if [ "$display" = 1 ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-  done
-  Xvfb ":$n" -screen 0 1440x960x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself, so runs side by side never race for one number.
+  Xvfb -displayfd 3 -screen 0 1440x960x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
+  [ -s "$home/display" ] || { echo "with-session: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$home/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 fi
 
 exec dbus-run-session -- bash -c '
