@@ -1,7 +1,13 @@
 """The main road: splash, onboarding, sign-in as the demo staff user, the hub with that user's
-modules; then what the server saw and what the stores hold."""
+modules; then what the server saw and what the stores hold.
+
+The roads of the screens share this program start: each tests/e2e/road_*.py (in name order)
+has drive(app, check), which starts at the hub, and verify(requests, check), which reads the
+server's request log afterwards."""
 
 import configparser
+import glob
+import importlib.util
 import json
 import os
 import subprocess
@@ -23,6 +29,19 @@ STAFF_CARDS = ["Project Portfolios", "Tasks & Deliverables", "Support Tickets", 
 NOT_STAFF = ["POS Counter Terminal", "Purchase Orders"]
 
 failures = []
+
+
+def load_roads():
+    roads = []
+    for path in sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "road_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        roads.append(module)
+    return roads
+
+
+ROADS = load_roads()
 
 
 def check(condition, message):
@@ -67,6 +86,13 @@ def drive():
             check(card in shown, f"the hub offers {card!r}")
         for card in NOT_STAFF:
             check(card not in shown, f"the hub does not offer {card!r}")
+
+        for road in ROADS:
+            road.drive(app, check)
+            # Back to the hub for the next road.
+            atspi.press(atspi.wait_for(lambda: next((n for n in atspi.find_all(app, role=pyatspi.ROLE_PUSH_BUTTON)
+                                                     if n.description == "Back"), None), "the back button"))
+            atspi.find(app, STAFF_CARDS[0], timeout=20)
     except atspi.Timeout as e:
         failures.append(str(e))
         print("FAIL:", e, flush=True)
@@ -109,6 +135,8 @@ def verify():
         check(r["headers"].get("x-tenant-slug") == "demo", f"{r['method']} {r['path']} carried X-Tenant-Slug")
         tokens.add(auth[len("Bearer "):])
     check(len(tokens) == 1, "every request after sign-in carried the same token")
+    for road in ROADS:
+        road.verify(requests, check)
     token = next(iter(tokens), "")
 
     keyring = stored_token()

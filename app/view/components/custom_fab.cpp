@@ -50,6 +50,13 @@ void CustomFAB::setLabel(const QString &label)
     place();
 }
 
+void CustomFAB::setColors(const QColor &background, const QColor &foreground)
+{
+    m_background = background;
+    m_foreground = foreground;
+    update();
+}
+
 QSize CustomFAB::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -107,16 +114,16 @@ void CustomFAB::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -2);
     MyUtils::paintShadow(p, r, r.height() / 2, {QColor(0, 0, 0, 90), 0, 2, QPointF(0, 1)});
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::current().primary);
+    p.setBrush(m_background.isValid() ? m_background : AppTheme::current().primary);
     p.drawRoundedRect(r, std::min<qreal>(30, r.height() / 2), std::min<qreal>(30, r.height() / 2));
     if (isDown() || underMouse()) {
-        p.setBrush(look::withAlpha(Qt::white, isDown() ? 0.2 : 0.1));
+        p.setBrush(look::withAlpha(m_foreground, isDown() ? 0.2 : 0.1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? r.right() - 16 - 24 : r.left() + 16, r.center().y() - 12, 24, 24);
-    tk::icons::paint(p, icon, m_icon, Qt::white);
-    p.setPen(Qt::white);
+    tk::icons::paint(p, icon, m_icon, m_foreground);
+    p.setPen(m_foreground);
     p.setFont(font());
     const QRectF textArea = rtl ? QRectF(r.left() + 20, r.top(), icon.left() - 8 - r.left() - 20, r.height())
                                 : QRectF(icon.right() + 8, r.top(), r.right() - 20 - icon.right() - 8, r.height());

@@ -4,6 +4,7 @@
 // and slides it out of the way (and back) over 300 ms.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPointer>
 #include <functional>
 
@@ -17,6 +18,8 @@ public:
     CustomFAB(const QString &label, const QString &icon, std::function<void()> onPressed, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
+    // The button's fill and its icon and label colour (white on the primary colour unless set).
+    void setColors(const QColor &background, const QColor &foreground);
     // Floats the button over `page`, 16 from its bottom and end edges, following its size.
     void placeIn(QWidget *page);
     // Fades in place (opacity 1) or out, sliding down by twice its height (linear, 300 ms).
@@ -35,6 +38,8 @@ private:
 
     QString m_icon;
     std::function<void()> m_onPressed;
+    QColor m_background; // invalid: the theme's primary colour
+    QColor m_foreground = Qt::white;
     QPointer<QWidget> m_page;
     QGraphicsOpacityEffect *m_opacity = nullptr;
     QVariantAnimation *m_animation = nullptr;
