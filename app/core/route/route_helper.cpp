@@ -1,6 +1,7 @@
 #include "core/route/route_helper.h"
 
 #include "view/screens/hub/command_hub_screen.h"
+#include "view/screens/project/project_details_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/splash/splash_screen.h"
@@ -16,6 +17,7 @@ RouteHelper::RouteHelper()
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
         {tasksScreen, &TasksScreen::build},
+        {projectDetailsScreen, &ProjectDetailsScreen::build},
     };
 }
 

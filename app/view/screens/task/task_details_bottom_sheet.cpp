@@ -9,6 +9,7 @@
 #include "tk/registry.h"
 #include "tk/text_controller.h"
 #include "tk/widgets/flow_layout.h"
+#include "tk/widgets/html_view.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/components/custom_card.h"
@@ -143,12 +144,11 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     auto *box = new DescriptionBox(body);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(12, 10, 12, 10);
-    m_description = new QLabel(box);
+    m_description = new tk::HtmlView(box);
     m_description->setObjectName(QStringLiteral("inspectorDescription"));
-    m_description->setTextFormat(Qt::PlainText);
-    m_description->setWordWrap(true);
-    look::setTextStyle(m_description, Qt::white, 13);
-    m_description->setText(TaskCard::cleanedDescription(descriptionHtml(*m_task)));
+    m_description->setBaseStyle({.color = Qt::white, .pixelSize = 13, .lineHeight = 1.4});
+    m_description->setElementStyles(descriptionStyles());
+    m_description->setHtml(descriptionHtml(*m_task));
     boxLayout->addWidget(m_description);
     column->addWidget(box);
 
@@ -226,6 +226,14 @@ QColor TaskDetailsBottomSheet::priorityColor(const std::optional<QString> &prior
     if (id == QLatin1String("4"))
         return QColor(0xEF, 0x44, 0x44);
     return QColor(0x3B, 0x82, 0xF6);
+}
+
+QHash<QString, tk::HtmlTextStyle> TaskDetailsBottomSheet::descriptionStyles()
+{
+    const tk::HtmlTextStyle heading{.color = QColor(0xD4, 0xAF, 0x37), .weight = QFont::Bold};
+    return {{QStringLiteral("h2"), heading},
+            {QStringLiteral("h3"), heading},
+            {QStringLiteral("strong"), {.color = QColor(0xF5, 0x9E, 0x0B)}}};
 }
 
 QString TaskDetailsBottomSheet::descriptionHtml(const Task &task)

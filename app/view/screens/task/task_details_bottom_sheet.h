@@ -11,6 +11,7 @@
 
 #include "view/screens/task/task_card.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -28,6 +29,8 @@ class QStackedWidget;
 class StatusChip;
 namespace tk {
 class DotsSpinner;
+class HtmlView;
+struct HtmlTextStyle;
 class TextController;
 } // namespace tk
 
@@ -56,8 +59,10 @@ public:
     // The chip colour of a priority id ("1" when absent).
     static QColor priorityColor(const std::optional<QString> &priorityId);
     // What the description box renders: the task's description, or a paragraph saying there
-    // is none.
+    // is none; on white text, headings gold and bold, "strong" amber.
     static QString descriptionHtml(const Task &task);
+    static QHash<QString, tk::HtmlTextStyle> descriptionStyles();
+    tk::HtmlView *descriptionView() const { return m_description; }
 
     BottomSheetHeaderRow *headerRow() const { return m_header; }
 
@@ -75,7 +80,7 @@ private:
     QStackedWidget *m_statusArea;
     tk::DotsSpinner *m_statusSpinner;
     QList<StatusChip *> m_chips;
-    QLabel *m_description;
+    tk::HtmlView *m_description;
     QLabel *m_startDate;
     QLabel *m_deadline;
     QLineEdit *m_note;

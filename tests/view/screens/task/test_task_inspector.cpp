@@ -7,6 +7,7 @@
 #include "tk/widgets/spinners.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/screens/task/task_details_bottom_sheet.h"
+#include "tk/widgets/html_view.h"
 #include "view/screens/task/task_widgets.h"
 
 #include <QAccessible>
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <boost/json.hpp>
 
 using namespace testing;
@@ -137,6 +141,41 @@ private slots:
         QCOMPARE(TaskDetailsBottomSheet::descriptionHtml(t), QString());
         t.description = QStringLiteral("<h3>Scope</h3>");
         QCOMPARE(TaskDetailsBottomSheet::descriptionHtml(t), QStringLiteral("<h3>Scope</h3>"));
+    }
+
+    // The description as HTML: headings gold and bold, "strong" amber, the rest in white.
+    void theDescriptionIsRenderedWithItsElementStyles()
+    {
+        Task t;
+        t.description = QStringLiteral("<h2>Goal</h2><h3>Scope</h3><p>Plain <strong>key</strong> <em>words</em></p>");
+        TaskDetailsBottomSheet inspector(std::make_shared<const Task>(t));
+        inspector.resize(600, inspector.heightForWidth(600));
+        inspector.show();
+        // The box grows to the description's height.
+        QTRY_VERIFY2(inspector.descriptionView()->height() >= 3 * QFontMetrics(inspector.font()).height(),
+                     qPrintable(QString::number(inspector.descriptionView()->height())));
+        const QTextDocument *doc = inspector.descriptionView()->document();
+        QHash<QString, QTextCharFormat> formats;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                formats.insert(it.fragment().text().trimmed(), it.fragment().charFormat());
+        const QColor gold(0xD4, 0xAF, 0x37), amber(0xF5, 0x9E, 0x0B);
+        for (const char *heading : {"Goal", "Scope"}) {
+            QCOMPARE(formats.value(heading).foreground().color(), gold);
+            QVERIFY(formats.value(heading).fontWeight() >= QFont::Bold);
+        }
+        QCOMPARE(formats.value("key").foreground().color(), amber);
+        // Every other element keeps the base: white text.
+        for (const char *plain : {"Plain", "words"})
+            QVERIFY(!formats.value(plain).hasProperty(QTextFormat::ForegroundBrush));
+        QCOMPARE(inspector.descriptionView()->textBrowser()->palette().color(QPalette::Text), QColor(Qt::white));
+
+        TaskDetailsBottomSheet none(std::make_shared<const Task>());
+        QCOMPARE(none.descriptionView()->plainText().trimmed(), QStringLiteral("No description provided."));
+        Task empty;
+        empty.description = QString();
+        TaskDetailsBottomSheet blank(std::make_shared<const Task>(empty));
+        QCOMPARE(blank.descriptionView()->plainText().trimmed(), QString());
     }
 
     void theCurrentStatusIsSelected_data()
