@@ -1,11 +1,12 @@
 #include "core/route/route_helper.h"
 
 #include "view/screens/hub/command_hub_screen.h"
-#include "view/screens/project/project_details_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/project/project_details_screen.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/task/tasks_screen.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
 {
@@ -18,6 +19,7 @@ RouteHelper::RouteHelper()
         {hubScreen, &CommandHubScreen::build},
         {tasksScreen, &TasksScreen::build},
         {projectDetailsScreen, &ProjectDetailsScreen::build},
+        {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
 
