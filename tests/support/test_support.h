@@ -4,7 +4,9 @@
 
 #include "server.h"
 
+#include <QColor>
 #include <QMouseEvent>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -39,6 +41,9 @@ inline devserver::ScriptedReply reply(int status, std::string body, int times = 
     r.times = times;
     return r;
 }
+
+// A PNG picture of `size` in one colour, as the server sends pictures.
+devserver::ScriptedReply pictureReply(QSize size, const QColor &color);
 
 inline devserver::ScriptedReply dropped()
 {

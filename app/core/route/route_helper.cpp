@@ -10,6 +10,7 @@
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
 {
@@ -30,6 +31,7 @@ RouteHelper::RouteHelper()
         {paymentDetailsScreen, &PaymentDetailsScreen::build},
         {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
         {proposalDetailsScreen, &ProposalDetailsScreen::build},
+        {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
 
