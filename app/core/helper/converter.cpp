@@ -9,11 +9,7 @@ QString Converter::removeQuotationAndSpecialCharacterFromString(const QString &t
     return out;
 }
 
-QString Converter::capitalizeWords(const QString &text)
+QString Converter::messageOr(const QString &message, const QString &fallback)
 {
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString &word : words)
-        if (!word.trimmed().isEmpty())
-            word = word.left(1).toUpper() + word.mid(1).toLower();
-    return words.join(QLatin1Char(' '));
+    return message.trimmed().isEmpty() ? fallback : message;
 }

@@ -10,8 +10,6 @@ public:
     // list of quoted texts reads as plain text.
     static QString removeQuotationAndSpecialCharacterFromString(const QString &text);
 
-    // The status labels of the cards: the text split at single blanks, every non-blank word
-    // with an upper-case first letter and the rest in lower case, joined by single blanks
-    // again ("in progress" -> "In Progress", "ON HOLD" -> "On Hold").
-    static QString capitalizeWords(const QString &text);
+    // The message to show: `message`, or `fallback` when it is empty or only blanks.
+    static QString messageOr(const QString &message, const QString &fallback);
 };

@@ -1,12 +1,12 @@
 #include "view/screens/project/project_overview.h"
 
-#include "core/helper/converter.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
 #include "view/components/custom_card.h"
 #include "view/components/custom_divider.h"
 #include "view/components/look.h"
+#include "view/components/record_card.h"
 #include "view/screens/task/task_look.h"
 
 #include <QGridLayout>
@@ -89,7 +89,7 @@ ProjectOverview::ProjectOverview(QWidget *parent) : QWidget(parent)
 
 QString ProjectOverview::statusText(const std::optional<QString> &status)
 {
-    return status ? Converter::capitalizeWords(tk::tr(*status)) : QString();
+    return StatusLabel::of(status, StatusLabel::Underscores::Kept);
 }
 
 QString ProjectOverview::priceText(const std::optional<QString> &price, const QString &currency)

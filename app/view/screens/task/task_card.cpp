@@ -1,6 +1,5 @@
 #include "view/screens/task/task_card.h"
 
-#include "core/helper/converter.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
@@ -8,6 +7,7 @@
 #include "tk/widgets/icons.h"
 #include "view/components/bottom_sheet/custom_bottom_sheet.h"
 #include "view/components/look.h"
+#include "view/components/record_card.h"
 #include "view/screens/task/task_details_bottom_sheet.h"
 #include "view/screens/task/task_look.h"
 
@@ -134,7 +134,7 @@ QString TaskCard::titleText(const Task &task)
 
 QString TaskCard::statusText(const Task &task)
 {
-    return task.statusTitle ? tk::tr(Converter::capitalizeWords(*task.statusTitle)) : QString();
+    return task.statusTitle ? tk::tr(StatusLabel::capitalizeWords(*task.statusTitle)) : QString();
 }
 
 QString TaskCard::assigneeText(const Task &task)
