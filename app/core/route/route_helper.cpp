@@ -9,6 +9,7 @@
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/project/project_details_screen.h"
+#include "view/screens/project/projects_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/task/tasks_screen.h"
@@ -23,6 +24,7 @@ RouteHelper::RouteHelper()
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {projectScreen, [](const QVariant &) -> QWidget * { return new ProjectsScreen; }},
         {tasksScreen, &TasksScreen::build},
         {projectDetailsScreen, &ProjectDetailsScreen::build},
         {invoiceScreen, [](const QVariant &) -> QWidget * { return new InvoicesScreen; }},

@@ -3,14 +3,12 @@
 #include "core/utils/color_resources.h"
 #include "data/controller/project/project_controller.h"
 #include "data/repo/project/project_repo.h"
-#include "data/services/api_client.h"
 #include "tk/navigator.h"
-#include "tk/registry.h"
-#include "tk/settings_store.h"
 #include "tk/translations.h"
 #include "tk/widgets/page_view.h"
 #include "tk/widgets/refresh_area.h"
 #include "tk/widgets/swipe_tabs.h"
+#include "view/components/crm_screens.h"
 #include "view/components/custom_app_bar.h"
 #include "view/components/custom_loader.h"
 #include "view/screens/project/project_comments.h"
@@ -90,10 +88,7 @@ QWidget *ProjectDetailsScreen::build(const QVariant &argument)
 
 ProjectController *ProjectDetailsScreen::registerChain()
 {
-    auto &registry = tk::registry();
-    auto *api = registry.putOrFind<ApiClient>([&registry] { return new ApiClient(registry.find<tk::SettingsStore>()); });
-    auto *repo = registry.putOrFind<ProjectRepo>([api] { return new ProjectRepo(api); });
-    return registry.putOrFind<ProjectController>([repo] { return new ProjectController(repo); });
+    return crm::registerChain<ProjectRepo, ProjectController>();
 }
 
 QCoro::Task<> ProjectDetailsScreen::retry()

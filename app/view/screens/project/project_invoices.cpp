@@ -4,11 +4,12 @@
 #include "data/controller/project/project_controller.h"
 #include "tk/navigator.h"
 #include "tk/widgets/refresh_area.h"
+#include "view/components/crm_screens.h"
 #include "view/components/custom_loader.h"
 #include "view/components/no_data_widget.h"
+#include "view/screens/invoice/invoice_card.h"
 #include "view/screens/project/project_details_screen.h"
 
-#include <QListView>
 #include <QStackedLayout>
 
 ProjectInvoices::ProjectInvoices(QString id, QWidget *parent) : QWidget(parent), projectId(std::move(id))
@@ -18,9 +19,10 @@ ProjectInvoices::ProjectInvoices(QString id, QWidget *parent) : QWidget(parent),
     m_stack = new QStackedLayout(this);
     m_loader = new CustomLoader;
     m_stack->addWidget(m_loader);
-    auto *list = new QListView;
-    m_cards = list;
-    m_refresh = new tk::RefreshArea(list, [this] { return reload(); });
+    m_cards = new RecordCardList;
+    m_cards->setObjectName(QStringLiteral("projectInvoiceList"));
+    connect(m_cards, &RecordCardList::opened, this, &InvoiceCard::openDetails);
+    m_refresh = new tk::RefreshArea(m_cards, [this] { return reload(); });
     m_refresh->setColor(ColorResources::gold);
     m_stack->addWidget(m_refresh);
     m_empty = new NoDataWidget;
@@ -55,6 +57,16 @@ void ProjectInvoices::refresh()
     if (m_controller->invoicesProjectId != projectId || m_controller->invoicesModel.success != true) {
         m_stack->setCurrentWidget(m_empty);
         return;
+    }
+    // An empty list shows an empty page, without the no-data view.
+    const InvoicesModel &model = m_controller->invoicesModel;
+    const auto invoices = model.data.value_or(QList<Invoice>()); // shares the controller's list
+    if (!model.data || invoices.constData() != m_shown.constData()) {
+        m_shown = invoices;
+        const QString currency = crm::currencyOf(m_controller->currencySymbol);
+        m_cards->cards()->setCards(int(invoices.size()), [invoices, currency](int row) {
+            return InvoiceCard::contentOf(invoices.at(row), currency);
+        });
     }
     m_stack->setCurrentWidget(m_refresh);
 }

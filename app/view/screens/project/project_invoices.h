@@ -14,6 +14,7 @@ class CustomLoader;
 class NoDataWidget;
 class ProjectController;
 class QStackedLayout;
+class RecordCardList;
 namespace tk {
 class RefreshArea;
 }
@@ -24,6 +25,7 @@ public:
     explicit ProjectInvoices(QString projectId, QWidget *parent = nullptr);
 
     QString projectId;
+    RecordCardList *list() const { return m_cards; }
 
 private:
     void refresh();
@@ -32,7 +34,9 @@ private:
     QPointer<ProjectController> m_controller;
     QStackedLayout *m_stack;
     CustomLoader *m_loader;
-    QWidget *m_cards;
+    RecordCardList *m_cards;
+    // The invoices shown, held so that their data (and so its address) stays while they show.
+    QList<Invoice> m_shown;
     tk::RefreshArea *m_refresh;
     NoDataWidget *m_empty;
 };
