@@ -21,5 +21,7 @@ void registerContractRoutes(Routes &routes, Data &data);
 void registerEstimateRoutes(Routes &routes, Data &data);
 void registerProposalRoutes(Routes &routes, Data &data);
 void registerTicketRoutes(Routes &routes, Data &data);
+// Seeds the counter's catalogue (data.collections["pos_items"]) and keeps its sales.
+void registerPosRoutes(Routes &routes, Data &data);
 
 } // namespace devserver

@@ -8,38 +8,17 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
 import atspi
+from road import check, failures, field
 
 WORK = os.environ["NORVEX_E2E_WORK"]
 PROGRAM = os.environ["NORVEX_E2E_PROGRAM"]
 SETTINGS = os.environ["NORVEX_SETTINGS_FILE"]
 
-EDITABLE = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
 # What the staff user's hub offers, and what it must not (the user has no point of sale).
 STAFF_CARDS = ["Project Portfolios", "Tasks & Deliverables", "Support Tickets", "Invoices & Billing",
                "Legal Contracts", "Shift Attendance", "VYN Brain Chat"]
 NOT_STAFF = ["POS Counter Terminal", "Purchase Orders"]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    else:
-        print("ok:", message, flush=True)
-
-
-def field(app, name):
-    def lookup():
-        for node in atspi.find_all(app, name):
-            if node.getRole() in EDITABLE:
-                return node
-        return None
-    return atspi.wait_for(lookup, f"the field {name!r}")
 
 
 def drive():

@@ -3,6 +3,7 @@
 #include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/pos/pos_screen.h"
 #include "view/screens/splash/splash_screen.h"
 
 RouteHelper::RouteHelper()
@@ -14,6 +15,7 @@ RouteHelper::RouteHelper()
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {posScreen, &PosScreen::build},
     };
 }
 
