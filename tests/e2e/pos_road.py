@@ -4,31 +4,23 @@ the receipt; then the server's log must hold exactly one sale, with the lines an
 the screen showed."""
 
 import json
-import os
 import re
-import subprocess
-import sys
+import time
 
 import pyatspi
 
 import atspi
-from road import check, failures, field
-
-WORK = os.environ["NORVEX_E2E_WORK"]
-PROGRAM = os.environ["NORVEX_E2E_PROGRAM"]
-PORT = os.environ["NORVEX_E2E_PORT"]
-SETTINGS = os.path.join(WORK, "pos-settings.ini")
-LOG = os.path.join(WORK, "requests.jsonl")
+from road import check, drive, field, finish, logged_requests, requests_from
 
 LINE = re.compile(r"^(?P<title>.*), quantity (?P<quantity>\d+), (?P<total>.*)$")
+RETURN, TAB, F4, KP_ADD = 0xFF0D, 0xFF09, 0xFFC1, 0xFFAB
+
+shown = {}
 
 
 def key(keysym):
     """Presses a key of the display's keyboard: it goes to the focused widget."""
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
-
-
-RETURN, TAB, F4, KP_ADD = 0xFF0D, 0xFF09, 0xFFC1, 0xFFAB
 
 
 def focus(node):
@@ -59,98 +51,75 @@ def select(row):
     atspi.wait_for(lambda: row.getState().contains(pyatspi.STATE_SELECTED), f"{row.name!r} selected", 10)
 
 
-def request_log():
-    if not os.path.exists(LOG):
-        return []
-    return [json.loads(line) for line in open(LOG)]
+def steps(app):
+    # A first start shows the onboarding; after the main road the sign-in comes at once.
+    start = atspi.wait_for(lambda: (atspi.find_all(app, "Next") or atspi.find_all(app, "Email") or [None])[0],
+                           "the onboarding or the sign-in", 40)
+    if start.name == "Next":
+        for label in ("Next", "Next", "Get Started"):
+            button = atspi.find(app, label, timeout=40)
+            time.sleep(0.5)  # the page change of the previous press settles
+            atspi.press(button)
+    atspi.type_into(field(app, "Email", 40), "cashier@norvex.example")
+    atspi.type_into(field(app, "Password"), "Cashier@2026")
+    atspi.press(atspi.find(app, "Sign In"))
 
+    # The cashier's hub offers the counter.
+    atspi.press(atspi.find(app, "POS Counter Terminal", timeout=30))
 
-def drive(start):
-    with open(SETTINGS, "w") as ini:
-        ini.write(f"[text]\ndomain_url_key=http://127.0.0.1:{PORT}\ntenant_slug_key=demo\n[bool]\nonboardKey=true\n")
-    env = dict(os.environ, NORVEX_SETTINGS_FILE=SETTINGS)
-    log = open(os.path.join(WORK, "pos-program.log"), "w")
-    program = subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT, cwd=WORK, env=env)
-    shown = {}
-    try:
-        app = atspi.application("norvex-workspace")
-        atspi.type_into(field(app, "Email"), "cashier@norvex.example")
-        atspi.type_into(field(app, "Password"), "Cashier@2026")
-        atspi.press(atspi.find(app, "Sign In", timeout=40))
+    # Search as a scanner does: the text, then Enter.
+    search = field(app, "Scan Barcode or Search Products...")
+    atspi.type_into(search, "tea")
+    focus(search)
+    key(RETURN)
+    products = atspi.find(app, "Products", role=pyatspi.ROLE_LIST)
+    atspi.wait_for(lambda: rows(products) and all("tea" in r.name.lower() for r in rows(products)),
+                   "the tea products", 20)
+    found = rows(products)
+    check(len(found) >= 2, f"the search found {len(found)} tea products")
 
-        # The cashier's hub offers the counter.
-        atspi.press(atspi.find(app, "POS Counter Terminal", timeout=30))
-
-        # Search as a scanner does: the text, then Enter.
-        search = field(app, "Scan Barcode or Search Products...")
-        atspi.type_into(search, "tea")
-        focus(search)
+    # Two products into the cart: Tab past the clear button into the list, each product
+    # chosen, then Enter.
+    key(TAB)
+    key(TAB)
+    cart = None
+    for count, row in enumerate(found[:2], start=1):
+        select(row)
         key(RETURN)
-        products = atspi.find(app, "Products", role=pyatspi.ROLE_LIST)
-        atspi.wait_for(lambda: rows(products) and all("tea" in r.name.lower() for r in rows(products)),
-                       "the tea products", 20)
-        found = rows(products)
-        check(len(found) >= 2, f"the search found {len(found)} tea products")
+        cart = atspi.wait_for(lambda: (atspi.find_all(app, "Cart", pyatspi.ROLE_LIST) or [None])[0], "the cart", 10)
+        atspi.wait_for(lambda: len(rows(cart)) == count, f"{count} cart line(s)", 10)
 
-        # Two products into the cart: Tab past the clear button into the list, each product
-        # chosen, then Enter.
-        key(TAB)
-        key(TAB)
-        for count, row in enumerate(found[:2], start=1):
-            select(row)
-            key(RETURN)
-            cart = atspi.wait_for(lambda: (atspi.find_all(app, "Cart", pyatspi.ROLE_LIST) or [None])[0], "the cart", 10)
-            atspi.wait_for(lambda: len(rows(cart)) == count, f"{count} cart line(s)", 10)
+    # One more of the second line: Tab on into the cart, the line chosen, its plus key.
+    key(TAB)
+    select(rows(cart)[1])
+    key(KP_ADD)
+    atspi.wait_for(lambda: ", quantity 2, " in rows(cart)[1].name, "the raised quantity", 10)
+    shown["lines"] = [LINE.match(r.name).groupdict() for r in rows(cart)]
+    total = next(n for n in atspi.names(app) if n.startswith("Total Payable: "))
+    shown["total"] = total[len("Total Payable: "):]
+    print("cart:", shown, flush=True)
 
-        # One more of the second line: Tab on into the cart, the line chosen, its plus key.
-        key(TAB)
-        second = rows(cart)[1]
-        select(second)
-        key(KP_ADD)
-        atspi.wait_for(lambda: ", quantity 2, " in rows(cart)[1].name, "the raised quantity", 10)
-        shown["lines"] = [LINE.match(r.name).groupdict() for r in rows(cart)]
-        total = next(n for n in atspi.names(app) if n.startswith("Total Payable: "))
-        shown["total"] = total[len("Total Payable: "):]
-        print("cart:", shown, flush=True)
-
-        # F4 completes the sale; the receipt follows.
-        focus(search)
-        key(F4)
-        atspi.find(app, "Sale Completed!", timeout=20)
-        names = atspi.names(app)
-        shown["invoice"] = next((n for n in names if n.startswith("Invoice ")), "")
-        # The amount stands right after its caption.
-        shown["charged"] = names[names.index("Total Charged:") + 1] if "Total Charged:" in names else ""
-        check(shown["invoice"].startswith("Invoice INV-POS-"), f"the receipt names the invoice ({shown['invoice']})")
-        check(any(n.startswith("USIN: ") for n in names), "the receipt carries the FBR fiscal number")
-        check("Total Charged:" in names, "the receipt shows the amount charged")
-        atspi.press(atspi.find(app, "New Sale"))
-        atspi.wait_for(lambda: "Sale Completed!" not in atspi.names(app), "the receipt to close", 10)
-    except atspi.Timeout as e:
-        failures.append(str(e))
-        print("FAIL:", e, flush=True)
-        try:
-            print("on screen:", sorted(set(atspi.names(app)))[:80], flush=True)
-        except Exception:
-            pass
-    finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        log.close()
-    return shown
+    # F4 completes the sale; the receipt follows.
+    key(F4)
+    atspi.find(app, "Sale Completed!", timeout=20)
+    names = atspi.names(app)
+    shown["invoice"] = next((n for n in names if n.startswith("Invoice ")), "")
+    # The amount stands right after its caption.
+    shown["charged"] = names[names.index("Total Charged:") + 1] if "Total Charged:" in names else ""
+    check(shown["invoice"].startswith("Invoice INV-POS-"), f"the receipt names the invoice ({shown['invoice']})")
+    check(any(n.startswith("USIN: ") for n in names), "the receipt carries the FBR fiscal number")
+    atspi.press(atspi.find(app, "New Sale"))
+    atspi.wait_for(lambda: "Sale Completed!" not in atspi.names(app), "the receipt to close", 10)
 
 
 def amount(text):
     return round(float(text.replace("Rs.", "").replace(",", "").strip()), 2)
 
 
-def verify(start, shown):
-    if "lines" not in shown:
+def verify(offset):
+    if "invoice" not in shown:
         return
-    sales = [r for r in request_log()[start:] if r["path"] == "/customersapi/pos/checkout"]
+    sales = [r for r in requests_from(offset) if r["path"] == "/customersapi/pos/checkout"]
     check(len(sales) == 1, f"exactly one sale reached the server ({len(sales)})")
     if not sales:
         return
@@ -167,11 +136,7 @@ def verify(start, shown):
     check(amount(shown["charged"]) == amount(shown["total"]), f"the receipt charged {shown['charged']}")
 
 
-start = len(request_log())
-shown = drive(start)
-verify(start, shown)
-if failures:
-    print(f"{len(failures)} check(s) failed", flush=True)
-    print(open(os.path.join(WORK, "pos-program.log")).read()[-4000:])
-    sys.exit(1)
-print("the counter's road holds", flush=True)
+offset = logged_requests()
+log_path = drive("pos", steps)
+verify(offset)
+finish("counter's", log_path)

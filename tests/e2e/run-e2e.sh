@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
 # The roads end to end: the real program folder under Xvfb, the credential store on
-# gnome-keyring in a private D-Bus session, against the local workspace server. Every road
-# shares the one server, display and session: the main road first (it starts the program for
-# the first time), then every other tests/e2e/*_road.py in name order. Each road starts the
-# program itself and reads only the part of the request log that came after its start.
+# gnome-keyring in a private D-Bus session, against the local workspace server.
 #   run-e2e.sh <build folder>
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -26,17 +23,16 @@ domain_url_key=http://127.0.0.1:$port
 tenant_slug_key=demo
 INI
 
-roads=("$here/main_road.py")
-for road in "$here"/*_road.py; do
-  [ "$road" = "$here/main_road.py" ] || roads+=("$road")
-done
-
-export NORVEX_E2E_WORK="$work" NORVEX_E2E_PROGRAM="$build/program/norvex-workspace" NORVEX_E2E_PORT="$port"
+export NORVEX_E2E_WORK="$work" NORVEX_E2E_PROGRAM="$build/program/norvex-workspace"
 export NORVEX_SETTINGS_FILE="$work/settings.ini"
+# The roads run one after the other in one session (display, D-Bus, keyring) against one
+# server; each reads the part of the request log written while it drove.
+roads=(main_road.py conversations_road.py pos_road.py)
+export NORVEX_E2E_ROADS="${roads[*]}" NORVEX_E2E_HERE="$here"
 "$here/../support/with-session.sh" --display bash -c '
   status=0
-  for road in "$@"; do
-    echo "== $(basename "$road")"
-    /usr/bin/python3 "$road" || status=1
+  for road in $NORVEX_E2E_ROADS; do
+    echo "== $road"
+    /usr/bin/python3 "$NORVEX_E2E_HERE/$road" || status=1
   done
-  exit $status' roads "${roads[@]}"
+  exit $status'

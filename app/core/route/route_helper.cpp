@@ -5,6 +5,7 @@
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/pos/pos_screen.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
 {
@@ -16,6 +17,7 @@ RouteHelper::RouteHelper()
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
         {posScreen, &PosScreen::build},
+        {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
 
