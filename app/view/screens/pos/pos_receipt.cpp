@@ -8,6 +8,7 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
+#include "tk/widgets/guarded_svg_picture.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/components/snackbar/custom_snackbar.h"
@@ -191,6 +192,14 @@ QWidget *ReceiptDialog::buildFbrBox()
     usin->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     usin->setFocusPolicy(Qt::StrongFocus);
     column->addWidget(usin);
+    if (m_receipt.qrSvg) {
+        auto *qr = new tk::GuardedSvgPicture(QSize(qrSize, qrSize));
+        qr->setObjectName(QStringLiteral("posReceiptQr"));
+        qr->setAccessibleName(QStringLiteral("FBR QR code"));
+        qr->setSvg(*m_receipt.qrSvg);
+        column->addSpacing(2);
+        column->addWidget(qr, 0, Qt::AlignHCenter);
+    }
     return box;
 }
 

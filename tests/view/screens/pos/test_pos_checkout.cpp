@@ -10,6 +10,7 @@
 #include "data/services/api_client.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
+#include "tk/widgets/guarded_svg_picture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -266,6 +267,10 @@ private slots:
             << QString::fromStdString(R"({"display_id":"INV-5","amount_paid":"1","fbr_invoice_number":"U1","thermal_slip":)" +
                                       slip("  \n " + kSvg) + "}")
             << Fbr::ControllerOn << "Invoice INV-5" << "USIN: U1" << true << "Rs. 1" << "<none>";
+        QTest::newRow("QR code that loads from outside")
+            << QString::fromStdString(R"({"display_id":"INV-5","amount_paid":"1","fbr_invoice_number":"U1","thermal_slip":)" +
+                                      slip("<svg xmlns='http://www.w3.org/2000/svg'><image href='http://qr.example/x.png'/></svg>") + "}")
+            << Fbr::ControllerOn << "Invoice INV-5" << "USIN: U1" << false << "Rs. 1" << "<none>";
         QTest::newRow("QR text not SVG")
             << R"({"display_id":"INV-5","amount_paid":"1","fbr_invoice_number":"U1","thermal_slip":{"fbr":{"qr_svg":"data:image/png;base64,AAAA"}}})"
             << Fbr::ControllerOn << "Invoice INV-5" << "USIN: U1" << false << "Rs. 1" << "<none>";
@@ -295,7 +300,10 @@ private slots:
         QCOMPARE(shown("posReceiptTitle"), QStringLiteral("Sale Completed!"));
         QCOMPARE(shown("posReceiptInvoice"), invoice);
         QCOMPARE(shown("posReceiptUsin"), usin);
-        QCOMPARE(c.receipt()->receipt().qrSvg.has_value() && usin != "<none>", qr);
+        auto *picture = c.receipt()->findChild<tk::GuardedSvgPicture *>("posReceiptQr");
+        QCOMPARE(picture && picture->isVisible() && picture->isDrawn(), qr);
+        if (qr)
+            QCOMPARE(picture->size(), QSize(110, 110));
         QCOMPARE(shown("posReceiptCharged"), charged);
         QCOMPARE(shown("posReceiptChange"), change);
         // However odd the reply, the sale went through: the cart is empty and nothing failed.
@@ -319,7 +327,8 @@ private slots:
         postest::settle();
         QVERIFY(shown("posReceiptInvoice").startsWith("Invoice INV-POS-"));
         QVERIFY(shown("posReceiptUsin").startsWith("USIN: 118204"));
-        QVERIFY(c.receipt()->receipt().qrSvg->startsWith("<svg"));
+        auto *picture = c.receipt()->findChild<tk::GuardedSvgPicture *>("posReceiptQr");
+        QVERIFY(picture && picture->isDrawn());
         QCOMPARE(shown("posReceiptCharged"), QStringLiteral("Rs. 199.00"));
         QCOMPARE(shown("posReceiptChange"), QStringLiteral("<none>"));
         // The units left the shelf.
