@@ -20,6 +20,7 @@ constexpr int kFirstId = 1001;
 constexpr int kFirstInvoice = 7001;
 // Amounts are checked exactly in ten-thousandths.
 constexpr int kScale = 4;
+constexpr long long kMaxTotal = 1000000000000000LL; // 1e11 rupees in ten-thousandths
 
 std::string lower(std::string s)
 {
@@ -179,7 +180,12 @@ std::string readSale(const Request &req, Data &d, long long &subtotal, bj::array
                                         [&](const bj::value &p) { return p.at("id") == *itemId; });
         if (known == catalogue.end())
             return "Unknown product " + std::to_string(itemId->as_int64()) + ".";
-        subtotal += *q * *r / 10000;
+        // Ten-thousandths times ten-thousandths, back to ten-thousandths; no total the shop
+        // could bill comes near the limit.
+        const __int128 lineTotal = static_cast<__int128>(*q) * *r / 10000;
+        if (lineTotal > kMaxTotal - subtotal)
+            return "The cart's total is beyond what the counter bills.";
+        subtotal += static_cast<long long>(lineTotal);
         lines.push_back(line);
     }
     if (req.field("payment_method") != "cash")

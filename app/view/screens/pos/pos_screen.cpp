@@ -390,8 +390,11 @@ QCoro::Task<> PosScreen::loadProducts(QString query)
         url += QStringLiteral("?q=") + UrlContainer::queryValue(query);
     QPointer<PosScreen> self(this);
     ApiClient *api = apiClient;
-    if (!api)
+    if (!api) {
+        isLoading = false;
+        _refresh();
         co_return;
+    }
     const ResponseModel result = co_await api->request(url, QStringLiteral("get"), {}, {.passHeader = true});
     // Closed meanwhile, or overtaken by a newer search: the newer one decides what shows.
     if (!self || ticket != m_catalogueRequest)
