@@ -176,7 +176,7 @@ private slots:
         QTest::mouseClick(hub.button("railItem:/dashboard_screen"), Qt::LeftButton);
         QCOMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
         // The counter, from its rail entry, its top bar button and its card.
-        for (const QString &entry : {"railItem:/pos_screen", "topbarButton:/pos_screen", "moduleCard:/pos_screen"}) {
+        for (const char *entry : {"railItem:/pos_screen", "topbarButton:/pos_screen", "moduleCard:/pos_screen"}) {
             QTest::mouseClick(hub.button(entry), Qt::LeftButton);
             QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/pos_screen"}));
             tk::nav().back();
