@@ -17,6 +17,7 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerTicketRoutes(routes, data);
     registerFileRoutes(routes, data);
     registerVynRoutes(routes, data);
+    registerPosRoutes(routes, data);
 }
 
 } // namespace devserver

@@ -8,6 +8,7 @@
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/payment/payment_screens.h"
+#include "view/screens/pos/pos_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
@@ -31,6 +32,7 @@ RouteHelper::RouteHelper()
         {paymentDetailsScreen, &PaymentDetailsScreen::build},
         {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
         {proposalDetailsScreen, &ProposalDetailsScreen::build},
+        {posScreen, &PosScreen::build},
         {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
