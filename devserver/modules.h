@@ -21,5 +21,11 @@ void registerContractRoutes(Routes &routes, Data &data);
 void registerEstimateRoutes(Routes &routes, Data &data);
 void registerProposalRoutes(Routes &routes, Data &data);
 void registerTicketRoutes(Routes &routes, Data &data);
+// The back office: party ledgers, store orders, procurement, attendance and expenses.
+void registerKhataRoutes(Routes &routes, Data &data);
+void registerOrderRoutes(Routes &routes, Data &data);
+void registerProcurementRoutes(Routes &routes, Data &data);
+void registerAttendanceRoutes(Routes &routes, Data &data);
+void registerExpenseRoutes(Routes &routes, Data &data);
 
 } // namespace devserver

@@ -1,8 +1,13 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/attendance/attendance_screen.h"
+#include "view/screens/expense/expense_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
+#include "view/screens/khata/khata_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/orders/orders_screen.h"
+#include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/splash/splash_screen.h"
 
 RouteHelper::RouteHelper()
@@ -14,6 +19,11 @@ RouteHelper::RouteHelper()
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {khataScreen, &KhataScreen::build},
+        {ordersScreen, [](const QVariant &) -> QWidget * { return new OrdersScreen; }},
+        {attendanceScreen, [](const QVariant &) -> QWidget * { return new AttendanceScreen; }},
+        {expenseScreen, [](const QVariant &) -> QWidget * { return new ExpenseScreen; }},
+        {procurementScreen, [](const QVariant &) -> QWidget * { return new ProcurementScreen; }},
     };
 }
 
