@@ -1,5 +1,6 @@
 """The main road: splash, onboarding, sign-in as the demo staff user, the hub with that user's
-modules; then what the server saw and what the stores hold."""
+modules; then what the server saw and what the stores hold. The roads of the screens follow in
+the same program start, each from the hub (ROADS)."""
 
 import configparser
 import json
@@ -11,16 +12,19 @@ import time
 import pyatspi
 
 import atspi
+import backoffice_road
+
+# Each road: drive(app, check) from the hub back to the hub, verify(requests, check) after.
+ROADS = [backoffice_road]
 
 WORK = os.environ["NORVEX_E2E_WORK"]
 PROGRAM = os.environ["NORVEX_E2E_PROGRAM"]
 SETTINGS = os.environ["NORVEX_SETTINGS_FILE"]
 
-EDITABLE = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
 # What the staff user's hub offers, and what it must not (the user has no point of sale).
 STAFF_CARDS = ["Project Portfolios", "Tasks & Deliverables", "Support Tickets", "Invoices & Billing",
                "Legal Contracts", "Shift Attendance", "VYN Brain Chat"]
-NOT_STAFF = ["POS Counter Terminal", "Purchase Orders"]
+NOT_STAFF = ["POS Counter Terminal"]
 
 failures = []
 
@@ -31,15 +35,6 @@ def check(condition, message):
         print("FAIL:", message, flush=True)
     else:
         print("ok:", message, flush=True)
-
-
-def field(app, name):
-    def lookup():
-        for node in atspi.find_all(app, name):
-            if node.getRole() in EDITABLE:
-                return node
-        return None
-    return atspi.wait_for(lookup, f"the field {name!r}")
 
 
 def drive():
@@ -56,8 +51,8 @@ def drive():
         check(True, "onboarding passed with Next, Next, Get Started")
 
         # Sign in as the demo staff user.
-        atspi.type_into(field(app, "Email"), "staff@norvex.example")
-        atspi.type_into(field(app, "Password"), "Staff@2026")
+        atspi.type_into(atspi.field(app, "Email"), "staff@norvex.example")
+        atspi.type_into(atspi.field(app, "Password"), "Staff@2026")
         atspi.press(atspi.find(app, "Sign In"))
 
         # The hub, drawn with the staff user's modules.
@@ -67,6 +62,9 @@ def drive():
             check(card in shown, f"the hub offers {card!r}")
         for card in NOT_STAFF:
             check(card not in shown, f"the hub does not offer {card!r}")
+
+        for road in ROADS:
+            road.drive(app, check)
     except atspi.Timeout as e:
         failures.append(str(e))
         print("FAIL:", e, flush=True)
@@ -133,6 +131,9 @@ def verify():
         raw = raw[1:-1].replace('\\"', '"')
     modules = json.loads(raw)
     check("projects" in modules and "pos" not in modules, f"the settings hold the staff user's modules {modules}")
+
+    for road in ROADS:
+        road.verify(requests, check)
 
 
 drive()
