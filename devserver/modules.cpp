@@ -20,6 +20,8 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerProcurementRoutes(routes, data);
     registerAttendanceRoutes(routes, data);
     registerExpenseRoutes(routes, data);
+    registerFileRoutes(routes, data);
+    registerVynRoutes(routes, data);
 }
 
 } // namespace devserver

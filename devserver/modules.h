@@ -27,5 +27,9 @@ void registerOrderRoutes(Routes &routes, Data &data);
 void registerProcurementRoutes(Routes &routes, Data &data);
 void registerAttendanceRoutes(Routes &routes, Data &data);
 void registerExpenseRoutes(Routes &routes, Data &data);
+// The pictures attached to ticket comments ("/files/timeline_files/<name>").
+void registerFileRoutes(Routes &routes, Data &data);
+// The AI assistant: reads the invoices, payments and the point-of-sale catalogue when asked.
+void registerVynRoutes(Routes &routes, Data &data);
 
 } // namespace devserver

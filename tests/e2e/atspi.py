@@ -88,19 +88,6 @@ def names(app):
     return out
 
 
-EDITABLE = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
-
-
-def field(app, name, timeout=20.0):
-    """The text field whose name (its label) is `name`."""
-    def lookup():
-        for node in find_all(app, name):
-            if node.getRole() in EDITABLE:
-                return node
-        return None
-    return wait_for(lookup, f"the field {name!r}", timeout)
-
-
 def press(node):
     action = node.queryAction()
     for i in range(action.nActions):

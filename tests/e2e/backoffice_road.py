@@ -1,12 +1,13 @@
-"""The back-office road, from the staff user's hub: clock in with a note, record an expense,
-raise a purchase order; each screen shows the new state after its reload, and the server's
-request log holds the three forms as the client sends them."""
+"""The back-office road, from the staff user's hub (the main road's program start): clock in
+with a note, record an expense, raise a purchase order; each screen shows the new state after
+its reload, and the server's request log holds the three forms as the client sends them."""
 
 import datetime
 
 import pyatspi
 
 import atspi
+from road import check, field
 
 NOTE_FIELD = "Optional shift note (e.g. Counter Shift)..."
 EXPENSE_TITLE = "Road test stationery"
@@ -27,13 +28,13 @@ def back(app):
     atspi.press(button(app, "Back"))
 
 
-def drive(app, check):
+def steps(app):
     today = datetime.date.today().isoformat()
 
     # Clock in with a note.
     atspi.press(button(app, "Shift Attendance"))
     atspi.wait_for(lambda: shown(app, "Currently Clocked Out"), "the clocked-out state", 20)
-    atspi.type_into(atspi.field(app, NOTE_FIELD), "  Counter Shift ")
+    atspi.type_into(field(app, NOTE_FIELD), "  Counter Shift ")
     atspi.press(button(app, "Clock In Now"))
     atspi.wait_for(lambda: shown(app, "Currently Clocked In"), "the clocked-in state", 20)
     check(shown(app, "Clocked in at: " + today), "the attendance screen shows when the shift began")
@@ -43,8 +44,8 @@ def drive(app, check):
     # Record an expense.
     atspi.press(button(app, "Operational Expenses"))
     atspi.press(button(app, "Record New Expense"))
-    atspi.type_into(atspi.field(app, "Expense Title *"), EXPENSE_TITLE)
-    atspi.type_into(atspi.field(app, "Amount (Rs.) *"), EXPENSE_AMOUNT)
+    atspi.type_into(field(app, "Expense Title *"), EXPENSE_TITLE)
+    atspi.type_into(field(app, "Amount (Rs.) *"), EXPENSE_AMOUNT)
     atspi.press(button(app, "Save Expense"))
     atspi.wait_for(lambda: shown(app, EXPENSE_TITLE + ", " + today), "the new expense in the list", 20)
     check(shown(app, "Rs. " + EXPENSE_AMOUNT), "the expense list shows the amount as the server keeps it")
@@ -59,7 +60,7 @@ def drive(app, check):
     back(app)
 
 
-def verify(requests, check):
+def verify(requests):
     today = datetime.date.today().isoformat()
 
     def posts(path):

@@ -9,6 +9,7 @@
 #include "view/screens/orders/orders_screen.h"
 #include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
 {
@@ -24,6 +25,7 @@ RouteHelper::RouteHelper()
         {attendanceScreen, [](const QVariant &) -> QWidget * { return new AttendanceScreen; }},
         {expenseScreen, [](const QVariant &) -> QWidget * { return new ExpenseScreen; }},
         {procurementScreen, [](const QVariant &) -> QWidget * { return new ProcurementScreen; }},
+        {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
 
