@@ -85,6 +85,18 @@ QCoro::Task<ResponseModel> OperationsScreen::post(const QString &path, FormBody 
                                           {.passHeader = true});
 }
 
+QCoro::Task<> OperationsScreen::loadTogether(QCoro::Task<> first, QCoro::Task<> second)
+{
+    const auto alive = guard();
+    const int ticket = m_loadTickets.next();
+    co_await first;
+    co_await second;
+    if (!alive || !m_loadTickets.isNewest(ticket))
+        co_return;
+    isLoading = false;
+    refresh();
+}
+
 QCoro::Task<std::optional<ops::Maps>> OperationsScreen::loadList(const QString &path, ListRead how)
 {
     const ResponseModel result = co_await get(path);

@@ -61,6 +61,8 @@ class OperationsScreen : public QWidget {
 public:
     // The registered client, looked up when the screen is created.
     ApiClient *apiClient = nullptr;
+    // A load runs that the page shows as its loader.
+    bool isLoading = true;
     // Shown before every amount; "Rs." until takeStoredCurrency().
     QString currency = QStringLiteral("Rs.");
 
@@ -101,6 +103,12 @@ protected:
     // screen after its await: the caller checks its guard and its ticket.
     QCoro::Task<std::optional<ops::Maps>> loadList(const QString &path, ListRead how);
 
+    // Shows the screen's state again.
+    virtual void refresh() = 0;
+    // Two loads started together under the page loader: `isLoading` until both have ended,
+    // then the state shown again (by the newest such reload only).
+    QCoro::Task<> loadTogether(QCoro::Task<> first, QCoro::Task<> second);
+
     // A guard to hold across an await: false once the screen is gone.
     QPointer<OperationsScreen> guard() { return QPointer<OperationsScreen>(this); }
 
@@ -116,4 +124,5 @@ private:
     QWidget *m_content = nullptr;
     CustomFAB *m_fab = nullptr;
     bool m_loading = true;
+    RequestTicket m_loadTickets;
 };

@@ -405,19 +405,10 @@ void AttendanceScreen::refresh()
 
 QCoro::Task<> AttendanceScreen::refreshAll()
 {
-    const auto alive = guard();
-    const int ticket = m_refreshTickets.next();
     isLoading = true;
     errorMessage.reset();
     refresh();
-    auto status = loadStatus();
-    auto shifts = loadHistory();
-    co_await status;
-    co_await shifts;
-    if (!alive || !m_refreshTickets.isNewest(ticket))
-        co_return;
-    isLoading = false;
-    refresh();
+    return loadTogether(loadStatus(), loadHistory());
 }
 
 QCoro::Task<> AttendanceScreen::loadStatus()

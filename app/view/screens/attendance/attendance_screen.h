@@ -29,7 +29,6 @@ public:
 
     // The screen's state.
     tk::TextController *noteController;
-    bool isLoading = true;
     bool isToggling = false;
     bool isClockedIn = false;
     std::optional<QString> inTime;
@@ -47,7 +46,7 @@ public:
     tk::RefreshArea *refreshArea() const { return m_refresh; }
 
 private:
-    void refresh();
+    void refresh() override;
     QWidget *buildBanner();
     QWidget *buildStatusCard();
 
@@ -63,7 +62,6 @@ private:
     AttendanceClockButton *m_clock;
     QLabel *m_noHistory;
     QVBoxLayout *m_history;
-    RequestTicket m_refreshTickets;
     RequestTicket m_statusTickets;
     RequestTicket m_historyTickets;
 };

@@ -79,18 +79,9 @@ void ExpenseScreen::refresh()
 
 QCoro::Task<> ExpenseScreen::refreshAll()
 {
-    const auto alive = guard();
-    const int ticket = m_refreshTickets.next();
     isLoading = true;
     refresh();
-    auto expensesLoad = loadExpenses();
-    auto categoriesLoad = loadCategories();
-    co_await expensesLoad;
-    co_await categoriesLoad;
-    if (!alive || !m_refreshTickets.isNewest(ticket))
-        co_return;
-    isLoading = false;
-    refresh();
+    return loadTogether(loadExpenses(), loadCategories());
 }
 
 QCoro::Task<> ExpenseScreen::loadExpenses()

@@ -29,7 +29,6 @@ public:
     inline static const QDate lastDate{2035, 1, 1};
 
     // The screen's state.
-    bool isLoading = true;
     ops::Maps expenses;
     ops::Maps categories;
 
@@ -50,13 +49,12 @@ signals:
 
 private:
     friend class ExpenseSheet;
-    void refresh();
+    void refresh() override;
     QCoro::Task<> saveExpense(QPointer<ExpenseSheet> sheet);
     void _showAddCategoryDialog(QPointer<ExpenseSheet> sheet);
     QCoro::Task<> saveCategory(QPointer<OpsFormDialog> dialog, CustomTextField *title, QPointer<ExpenseSheet> sheet);
 
     OpsListPage *m_page;
-    RequestTicket m_refreshTickets;
     RequestTicket m_expenseTickets;
     RequestTicket m_categoryTickets;
 };

@@ -22,7 +22,6 @@ public:
     const qint64 partyId;
 
     // The screen's state.
-    bool isLoading = true;
     std::optional<ops::Map> party;
     std::optional<ops::Map> summary;
     ops::Maps statement;
@@ -35,7 +34,7 @@ public:
     static ops::Row statementRow(const ops::Map &line, const QString &currency);
 
 private:
-    void refresh();
+    void refresh() override;
     QList<ops::Row> rows() const;
 
     OpsListPage *m_page;

@@ -20,7 +20,6 @@ public:
     explicit OrdersScreen(QWidget *parent = nullptr);
 
     // The screen's state.
-    bool isLoading = true;
     ops::Maps orders;
 
     QCoro::Task<> loadOrders();
@@ -32,7 +31,7 @@ public:
     static ops::Row orderRow(const ops::Map &order, const QString &currency);
 
 private:
-    void refresh();
+    void refresh() override;
 
     OpsListPage *m_page;
     RequestTicket m_listTickets;

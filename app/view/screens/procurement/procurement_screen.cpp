@@ -169,18 +169,9 @@ void ProcurementScreen::refresh()
 
 QCoro::Task<> ProcurementScreen::refreshData()
 {
-    const auto alive = guard();
-    const int ticket = m_refreshTickets.next();
     isLoading = true;
     refresh();
-    auto orders = loadPurchaseOrders();
-    auto suppliersLoad = loadSuppliers();
-    co_await orders;
-    co_await suppliersLoad;
-    if (!alive || !m_refreshTickets.isNewest(ticket))
-        co_return;
-    isLoading = false;
-    refresh();
+    return loadTogether(loadPurchaseOrders(), loadSuppliers());
 }
 
 QCoro::Task<> ProcurementScreen::loadSuppliers()

@@ -33,7 +33,6 @@ public:
 
     // The screen's state.
     tk::SwipeTabs *tabController = nullptr; // 0 "Purchase Orders", 1 "Suppliers"
-    bool isLoading = true;
     ops::Maps purchaseOrders;
     ops::Maps suppliers;
 
@@ -56,7 +55,7 @@ signals:
 private:
     friend class SupplierSheet;
     friend class PurchaseOrderSheet;
-    void refresh();
+    void refresh() override;
     void refreshFab();
     // What a save's reply leaves: accepted (200 or 201 that does not refuse) closes the sheet
     // and says `success`; anything else says why and keeps the sheet. True when accepted.
@@ -69,7 +68,6 @@ private:
     QStackedWidget *m_suppliersStack;
     OpsListPage *m_ordersPage;
     OpsListPage *m_suppliersPage;
-    RequestTicket m_refreshTickets;
     RequestTicket m_supplierTickets;
     RequestTicket m_orderTickets;
 };

@@ -56,6 +56,23 @@ inline devserver::ScriptedReply droppedTo(const char *method)
     return r;
 }
 
+// The columns of a table of scripted replies: a dropped connection, or a status and a body.
+inline void replyColumns()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("body");
+}
+
+// Answers the POSTs to `path` with the current row's reply.
+inline void scriptRowReply(devserver::DevServer &server, const std::string &path)
+{
+    QFETCH(bool, drop);
+    QFETCH(int, status);
+    QFETCH(QString, body);
+    server.script(path, drop ? droppedTo("POST") : replyTo("POST", status, body.toStdString()));
+}
+
 // What a screen reader hears for each row of a painted list.
 inline QStringList rowTexts(const OpsCardList *list)
 {

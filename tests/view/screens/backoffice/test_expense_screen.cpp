@@ -175,9 +175,7 @@ private slots:
 
     void theSheetUnderEveryReply_data()
     {
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
+        backoffice::replyColumns();
         QTest::addColumn<QString>("message");
         const QString saved = QStringLiteral("success: Expense recorded successfully!");
         QTest::newRow("200") << false << 200 << R"({"success": true})" << saved;
@@ -196,14 +194,11 @@ private slots:
     }
     void theSheetUnderEveryReply()
     {
-        QFETCH(bool, drop);
-        QFETCH(int, status);
-        QFETCH(QString, body);
         QFETCH(QString, message);
         Fixture f;
         ExpenseScreen *screen = f.openLoaded<ExpenseScreen>(RouteHelper::expenseScreen);
         QVERIFY(screen);
-        f.world.server.script("expenses", drop ? backoffice::droppedTo("POST") : replyTo("POST", status, body.toStdString()));
+        backoffice::scriptRowReply(f.world.server, "expenses");
         QPointer<ExpenseSheet> sheet = filledSheet(screen);
         QVERIFY(save(sheet));
         QVERIFY2(f.lastSnackBar().startsWith(message), qPrintable(f.lastSnackBar()));

@@ -140,9 +140,7 @@ private slots:
 
     void theSupplierSheetUnderEveryReply_data()
     {
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
+        backoffice::replyColumns();
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("message");
         const QString added = QStringLiteral("success: Supplier added successfully!");
@@ -162,17 +160,13 @@ private slots:
     }
     void theSupplierSheetUnderEveryReply()
     {
-        QFETCH(bool, drop);
-        QFETCH(int, status);
-        QFETCH(QString, body);
         QFETCH(bool, closes);
         QFETCH(QString, message);
         Fixture f;
         ProcurementScreen *screen = f.openLoaded<ProcurementScreen>(RouteHelper::procurementScreen);
         QVERIFY(screen);
         const size_t loads = f.world.server.requestsTo("procurement/suppliers").size();
-        f.world.server.script("procurement/suppliers",
-                              drop ? backoffice::droppedTo("POST") : replyTo("POST", status, body.toStdString()));
+        backoffice::scriptRowReply(f.world.server, "procurement/suppliers");
         QPointer<SupplierSheet> sheet = screen->_showAddSupplierDialog();
         type(sheet->nameField, QStringLiteral("Acme"));
         QVERIFY(save(sheet));
@@ -299,9 +293,7 @@ private slots:
 
     void thePurchaseOrderSheetUnderEveryReply_data()
     {
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
+        backoffice::replyColumns();
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("message");
         const QString created = QStringLiteral("success: Purchase Order created successfully!");
@@ -316,16 +308,12 @@ private slots:
     }
     void thePurchaseOrderSheetUnderEveryReply()
     {
-        QFETCH(bool, drop);
-        QFETCH(int, status);
-        QFETCH(QString, body);
         QFETCH(bool, closes);
         QFETCH(QString, message);
         Fixture f;
         ProcurementScreen *screen = f.openLoaded<ProcurementScreen>(RouteHelper::procurementScreen);
         QVERIFY(screen);
-        f.world.server.script("procurement/purchase_orders",
-                              drop ? backoffice::droppedTo("POST") : replyTo("POST", status, body.toStdString()));
+        backoffice::scriptRowReply(f.world.server, "procurement/purchase_orders");
         QPointer<PurchaseOrderSheet> sheet = screen->_showCreatePODialog();
         type(sheet->notesField, QStringLiteral("  Net 30  "));
         QVERIFY(save(sheet));
