@@ -12,6 +12,7 @@
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/orders/orders_screen.h"
 #include "view/screens/payment/payment_screens.h"
+#include "view/screens/pos/pos_screen.h"
 #include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
@@ -36,6 +37,7 @@ RouteHelper::RouteHelper()
         {paymentDetailsScreen, &PaymentDetailsScreen::build},
         {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
         {proposalDetailsScreen, &ProposalDetailsScreen::build},
+        {posScreen, &PosScreen::build},
         {khataScreen, &KhataScreen::build},
         {ordersScreen, [](const QVariant &) -> QWidget * { return new OrdersScreen; }},
         {attendanceScreen, [](const QVariant &) -> QWidget * { return new AttendanceScreen; }},
