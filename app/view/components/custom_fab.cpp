@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int kHeight = 48;
+constexpr int kRoundSize = 56;
 constexpr int kMargin = 16;
 } // namespace
 
@@ -22,8 +23,9 @@ CustomFAB::CustomFAB(const QString &label, const QString &icon, std::function<vo
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(label);
     setFont(AppTheme::font(14, QFont::DemiBold));
-    setFixedHeight(kHeight);
+    setFixedHeight(label.isEmpty() ? kRoundSize : kHeight);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed)
             m_onPressed();
@@ -46,19 +48,28 @@ CustomFAB::CustomFAB(const QString &label, const QString &icon, std::function<vo
 void CustomFAB::setLabel(const QString &label)
 {
     setText(label);
+    setAccessibleName(label);
     resize(sizeHint());
     place();
+}
+
+void CustomFAB::setIconName(const QString &icon)
+{
+    m_icon = icon;
+    update();
 }
 
 void CustomFAB::setColors(const QColor &background, const QColor &foreground)
 {
     m_background = background;
-    m_foreground = foreground;
+    m_foreground = foreground.isValid() ? foreground : QColor(Qt::white);
     update();
 }
 
 QSize CustomFAB::sizeHint() const
 {
+    if (text().isEmpty())
+        return {kRoundSize, kRoundSize};
     const QFontMetrics fm(font());
     return {16 + 24 + 8 + fm.horizontalAdvance(text()) + 24, kHeight};
 }
@@ -119,6 +130,16 @@ void CustomFAB::paintEvent(QPaintEvent *)
     if (isDown() || underMouse()) {
         p.setBrush(look::withAlpha(m_foreground, isDown() ? 0.2 : 0.1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(look::withAlpha(m_foreground, 0.6), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.height() / 2 - 2, r.height() / 2 - 2);
+        p.setPen(Qt::NoPen);
+    }
+    if (text().isEmpty()) {
+        tk::icons::paint(p, QRectF(r.center().x() - 13, r.center().y() - 13, 26, 26), m_icon, m_foreground);
+        return;
     }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? r.right() - 16 - 24 : r.left() + 16, r.center().y() - 12, 24, 24);
