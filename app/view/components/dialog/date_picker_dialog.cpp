@@ -11,7 +11,7 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate lastDate, QWidget *parent)
+CalendarDialog::CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDate, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("datePickerDialog"));
@@ -33,7 +33,7 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     weekend.setForeground(QColor(0xCC, 0xCC, 0xCC));
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DatePickerDialog::choose);
+    connect(m_calendar, &QCalendarWidget::activated, this, &CalendarDialog::choose);
 
     auto *cancel = new RoundedButton(QStringLiteral("Cancel"), [this] { tk::nav().closeOverlay(m_overlayId); },
                                      QColor(0x44, 0x44, 0x44), Qt::white, 12, 8, this);
@@ -54,19 +54,19 @@ DatePickerDialog::DatePickerDialog(QDate initialDate, QDate firstDate, QDate las
     setFocusProxy(m_calendar);
 }
 
-int DatePickerDialog::open()
+int CalendarDialog::open()
 {
     m_overlayId = tk::nav().showOverlay(tk::OverlayKind::Dialog, this);
     return m_overlayId;
 }
 
-void DatePickerDialog::choose(QDate date)
+void CalendarDialog::choose(QDate date)
 {
     if (date.isValid() && date >= m_calendar->minimumDate() && date <= m_calendar->maximumDate())
         tk::nav().closeOverlay(m_overlayId, date);
 }
 
-void DatePickerDialog::paintEvent(QPaintEvent *)
+void CalendarDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -75,9 +75,9 @@ void DatePickerDialog::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QDate initialDate, QDate firstDate, QDate lastDate)
+QCoro::Task<std::optional<QDate>> CalendarDialog::pick(QDate initialDate, QDate firstDate, QDate lastDate)
 {
-    auto *dialog = new DatePickerDialog(initialDate, firstDate, lastDate);
+    auto *dialog = new CalendarDialog(initialDate, firstDate, lastDate);
     const QVariant result = co_await tk::nav().waitForOverlay(dialog->open());
     if (result.canConvert<QDate>() && result.toDate().isValid())
         co_return result.toDate();

@@ -3,7 +3,7 @@
 // from `firstDate` to `lastDate` (both included). A chosen day (a click, Enter, or "OK")
 // closes it with that date; "Cancel", Escape or a tap outside close it with none.
 //
-//   const std::optional<QDate> date = co_await DatePickerDialog::pick(current, first, last);
+//   const std::optional<QDate> date = co_await CalendarDialog::pick(current, first, last);
 
 #include <QDate>
 #include <QWidget>
@@ -12,10 +12,10 @@
 
 class QCalendarWidget;
 
-class DatePickerDialog : public QWidget {
+class CalendarDialog : public QWidget {
     Q_OBJECT
 public:
-    DatePickerDialog(QDate initialDate, QDate firstDate, QDate lastDate, QWidget *parent = nullptr);
+    CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDate, QWidget *parent = nullptr);
 
     QCalendarWidget *calendar() const { return m_calendar; }
     // Shows the dialog and returns its overlay id.

@@ -167,7 +167,7 @@ void CreateTaskSheet::close()
 QCoro::Task<> CreateTaskSheet::pickDeadline()
 {
     const QPointer<CreateTaskSheet> self(this);
-    const std::optional<QDate> chosen = co_await DatePickerDialog::pick(
+    const std::optional<QDate> chosen = co_await CalendarDialog::pick(
         deadline.date(), firstPickableDate(QDateTime::currentDateTime()), lastPickableDate());
     if (!self || !chosen)
         co_return;

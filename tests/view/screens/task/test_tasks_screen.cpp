@@ -631,7 +631,7 @@ private slots:
         QCOMPARE(CreateTaskSheet::firstPickableDate(now), now.date().addDays(-30));
         QCOMPARE(CreateTaskSheet::lastPickableDate(), QDate(2035, 1, 1));
         sheet.pickDeadline();
-        auto *picker = qobject_cast<DatePickerDialog *>(tk::nav().topOverlay());
+        auto *picker = qobject_cast<CalendarDialog *>(tk::nav().topOverlay());
         QVERIFY(picker);
         QCOMPARE(picker->calendar()->selectedDate(), sheet.deadline.date());
         QCOMPARE(picker->calendar()->minimumDate(), now.date().addDays(-30));
@@ -643,13 +643,14 @@ private slots:
         // Opened again it starts on the chosen day; a date too far back cannot be picked, and
         // a cancelled picker leaves the deadline.
         sheet.pickDeadline();
-        picker = qobject_cast<DatePickerDialog *>(tk::nav().topOverlay());
+        picker = qobject_cast<CalendarDialog *>(tk::nav().topOverlay());
         QCOMPARE(picker->calendar()->selectedDate(), chosen);
         emit picker->calendar()->activated(now.date().addDays(-31));
         QVERIFY(tk::nav().isDialogOpen());
         QTest::mouseClick(picker->findChild<QAbstractButton *>(QStringLiteral("datePickerCancel")), Qt::LeftButton);
         QTRY_VERIFY(!tk::nav().isDialogOpen());
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(sheet.deadline.date(), chosen);
     }
 };
