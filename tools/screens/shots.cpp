@@ -1,9 +1,14 @@
 #include "shots.h"
 
 #include "core/theme/app_theme.h"
+#include "data/controller/login/login_controller.h"
+#include "data/repo/login/login_repo.h"
+#include "data/services/api_client.h"
 #include "support/test_support.h"
 #include "tk/assets.h"
 #include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "view/components/custom_loader.h"
 
@@ -60,6 +65,18 @@ QWidget *Context::window()
 void Context::signIn(const QString &email, const QString &password)
 {
     world.signIn(email.toStdString(), password.toStdString());
+}
+
+void Context::signInThroughApp(const QString &email, const QString &password)
+{
+    window();
+    auto *repo = new LoginRepo(tk::registry().find<ApiClient>());
+    LoginController login(repo);
+    repo->setParent(&login);
+    login.emailController->setText(email);
+    login.passwordController->setText(password);
+    testing::await(login.loginUser());
+    waitForContent();
 }
 
 bool Context::open(const QString &route, const QVariant &argument)
