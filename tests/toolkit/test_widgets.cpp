@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QTest>
 #include <QVariantAnimation>
@@ -122,6 +123,27 @@ private slots:
         QCOMPARE(changed.size(), 1); // the one change to the third page
         drag(pager.page(2), QPoint(60, 100), QPoint(260, 100)); // back to the right
         QTRY_COMPARE(pager.currentPage(), 1);
+    }
+
+    // Tabs made once the data is in, while the tabs stand hidden behind a loader.
+    void tabsAddedWhileHiddenShowTheirBar()
+    {
+        QWidget host;
+        auto *stack = new QStackedLayout(&host);
+        auto *loader = new QLabel(QStringLiteral("loading"));
+        auto *tabs = new tk::SwipeTabs;
+        stack->addWidget(loader);
+        stack->addWidget(tabs);
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        tabs->clear();
+        tabs->addTab(new QLabel(QStringLiteral("one")), QStringLiteral("One"));
+        tabs->addTab(new QLabel(QStringLiteral("two")), QStringLiteral("Two"));
+        stack->setCurrentWidget(tabs);
+        QTRY_VERIFY(tabs->tabBar()->height() >= tabs->tabBar()->sizeHint().height());
+        QVERIFY(tabs->tabBar()->height() > 0);
+        QVERIFY(tabs->tabBar()->isVisible());
     }
 
     void tappingADotPicksItsPage()

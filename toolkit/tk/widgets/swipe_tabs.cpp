@@ -41,6 +41,9 @@ void SwipeTabs::addTab(QWidget *page, const QString &label)
     const QSignalBlocker block(m_bar); // the first tab must not animate the pager
     m_bar->addTab(label);
     m_bar->setTabToolTip(m_bar->count() - 1, QString());
+    // A hidden tab bar does not tell the layout that its height changed: tabs added to a bar
+    // that was emptied while hidden would otherwise leave it at the empty bar's height of 0.
+    m_bar->updateGeometry();
 }
 
 void SwipeTabs::clear()
