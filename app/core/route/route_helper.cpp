@@ -1,8 +1,14 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/contract/contract_screens.h"
+#include "view/screens/estimate/estimate_screens.h"
 #include "view/screens/hub/command_hub_screen.h"
+#include "view/screens/invoice/invoice_details_screen.h"
+#include "view/screens/invoice/invoices_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/payment/payment_screens.h"
+#include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
 
@@ -15,6 +21,16 @@ RouteHelper::RouteHelper()
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {invoiceScreen, [](const QVariant &) -> QWidget * { return new InvoicesScreen; }},
+        {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
+        {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},
+        {contractDetailsScreen, &ContractDetailsScreen::build},
+        {estimateScreen, [](const QVariant &) -> QWidget * { return new EstimateScreen; }},
+        {estimateDetailsScreen, &EstimateDetailsScreen::build},
+        {paymentScreen, [](const QVariant &) -> QWidget * { return new PaymentScreen; }},
+        {paymentDetailsScreen, &PaymentDetailsScreen::build},
+        {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
+        {proposalDetailsScreen, &ProposalDetailsScreen::build},
         {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
