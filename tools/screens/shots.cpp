@@ -1,17 +1,44 @@
 #include "shots.h"
 
 #include "core/theme/app_theme.h"
+#include "data/controller/login/login_controller.h"
+#include "data/repo/login/login_repo.h"
+#include "data/services/api_client.h"
 #include "support/test_support.h"
+#include "tk/assets.h"
 #include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "view/components/custom_loader.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QGridLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace shots {
+
+void speakArabic(QObject *owner)
+{
+    const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
+    QHash<QString, QString> table;
+    const QJsonObject object = QJsonDocument::fromJson(file.value_or(QByteArray())).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        table.insert(it.key(), it.value().toString());
+    tk::Translations::instance().addTable(QStringLiteral("ar_SA"), table);
+    tk::Translations::instance().setLanguage(QStringLiteral("ar"));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(owner, &QObject::destroyed, [] {
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        tk::Translations::instance().clear();
+        tk::Translations::instance().setLanguage(QStringLiteral("en"));
+    });
+}
 
 Registry &Registry::instance()
 {
@@ -38,6 +65,18 @@ QWidget *Context::window()
 void Context::signIn(const QString &email, const QString &password)
 {
     world.signIn(email.toStdString(), password.toStdString());
+}
+
+void Context::signInThroughApp(const QString &email, const QString &password)
+{
+    window();
+    auto *repo = new LoginRepo(tk::registry().find<ApiClient>());
+    LoginController login(repo);
+    repo->setParent(&login);
+    login.emailController->setText(email);
+    login.passwordController->setText(password);
+    testing::await(login.loginUser());
+    waitForContent();
 }
 
 bool Context::open(const QString &route, const QVariant &argument)

@@ -40,6 +40,10 @@ namespace shots {
 
 enum class Kind { Screen, Sheet };
 
+// Arabic while `owner` lives: the translation table of the assets and the right-to-left layout;
+// English and left to right again once it is gone.
+void speakArabic(QObject *owner);
+
 class Context {
 public:
     Context(testing::World &world, QSize size, bool dark);
@@ -54,6 +58,9 @@ public:
     // Stores the demo user's access token as a sign-in would.
     void signIn(const QString &email = QStringLiteral("admin@norvex.example"),
                 const QString &password = QStringLiteral("Admin@2026"));
+    // Signs in through the sign-in controller, as the sign-in screen does: the session, the
+    // modules and the rights are stored and the hub opens; returns when it has loaded.
+    void signInThroughApp(const QString &email, const QString &password);
     // Replaces the whole navigation stack by `route`.
     bool open(const QString &route, const QVariant &argument = {});
     // Runs the event loop for `ms`.

@@ -1,15 +1,23 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/attendance/attendance_screen.h"
 #include "view/screens/contract/contract_screens.h"
 #include "view/screens/estimate/estimate_screens.h"
+#include "view/screens/expense/expense_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/invoice/invoice_details_screen.h"
 #include "view/screens/invoice/invoices_screen.h"
+#include "view/screens/khata/khata_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/orders/orders_screen.h"
 #include "view/screens/payment/payment_screens.h"
+#include "view/screens/pos/pos_screen.h"
+#include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/ticket/ticket_details_screen.h"
+#include "view/screens/ticket/tickets_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
@@ -25,12 +33,20 @@ RouteHelper::RouteHelper()
         {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
         {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},
         {contractDetailsScreen, &ContractDetailsScreen::build},
+        {ticketScreen, [](const QVariant &) -> QWidget * { return new TicketsScreen; }},
+        {ticketDetailsScreen, &TicketDetailsScreen::build},
         {estimateScreen, [](const QVariant &) -> QWidget * { return new EstimateScreen; }},
         {estimateDetailsScreen, &EstimateDetailsScreen::build},
         {paymentScreen, [](const QVariant &) -> QWidget * { return new PaymentScreen; }},
         {paymentDetailsScreen, &PaymentDetailsScreen::build},
         {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
         {proposalDetailsScreen, &ProposalDetailsScreen::build},
+        {posScreen, &PosScreen::build},
+        {khataScreen, &KhataScreen::build},
+        {ordersScreen, [](const QVariant &) -> QWidget * { return new OrdersScreen; }},
+        {attendanceScreen, [](const QVariant &) -> QWidget * { return new AttendanceScreen; }},
+        {expenseScreen, [](const QVariant &) -> QWidget * { return new ExpenseScreen; }},
+        {procurementScreen, [](const QVariant &) -> QWidget * { return new ProcurementScreen; }},
         {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }

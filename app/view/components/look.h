@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QWidget;
 
@@ -13,6 +14,10 @@ namespace look {
 void setTextStyle(QWidget *widget, const QColor &color, int pixelSize, QFont::Weight weight = QFont::Normal);
 // Only the text colour.
 void setTextColor(QWidget *widget, const QColor &color);
+
+// The slim vertical scroll bar of the dark look: 8 wide, a faint handle that turns gold under
+// the pointer, no arrows and no track.
+QString slimScrollBarStyle();
 
 inline QColor withAlpha(QColor color, qreal alpha)
 {
