@@ -14,8 +14,11 @@
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/pos/pos_screen.h"
 #include "view/screens/procurement/procurement_screen.h"
+#include "view/screens/project/project_details_screen.h"
+#include "view/screens/project/projects_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/task/tasks_screen.h"
 #include "view/screens/ticket/ticket_details_screen.h"
 #include "view/screens/ticket/tickets_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
@@ -29,6 +32,9 @@ RouteHelper::RouteHelper()
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {projectScreen, [](const QVariant &) -> QWidget * { return new ProjectsScreen; }},
+        {tasksScreen, &TasksScreen::build},
+        {projectDetailsScreen, &ProjectDetailsScreen::build},
         {invoiceScreen, [](const QVariant &) -> QWidget * { return new InvoicesScreen; }},
         {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
         {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},
