@@ -309,6 +309,19 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
                                      });
             return;
         }
+        if (scripted->chunked) {
+            const auto body = std::make_shared<const std::string>(scripted->body);
+            res.set_chunked_content_provider(scripted->contentType.empty() ? "text/plain" : scripted->contentType,
+                                             [body](size_t offset, httplib::DataSink &sink) {
+                                                 constexpr size_t kChunk = 64 * 1024;
+                                                 if (offset < body->size())
+                                                     sink.write(body->data() + offset, std::min(kChunk, body->size() - offset));
+                                                 if (offset + kChunk >= body->size())
+                                                     sink.done();
+                                                 return true;
+                                             });
+            return;
+        }
         res.body = scripted->body;
         if (!scripted->contentType.empty())
             res.set_header("Content-Type", scripted->contentType);

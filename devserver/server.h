@@ -54,6 +54,8 @@ struct ScriptedReply {
     int times = -1;
     // Only requests of this method ("GET", "POST" ...); "" answers every method.
     std::string method;
+    // Sends the body in chunks, with no Content-Length: its size is known only at its end.
+    bool chunked = false;
 };
 
 struct User {

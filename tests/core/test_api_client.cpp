@@ -8,7 +8,11 @@
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTcpServer>
+#include <QThread>
+#include <atomic>
 #include <boost/json.hpp>
 
 using testing::await;
@@ -17,6 +21,18 @@ namespace {
 QString probeUrl(const QString &path = QStringLiteral("probe"))
 {
     return UrlContainer::baseUrl() + path;
+}
+
+// Past the size from which a reply is decoded on a worker.
+constexpr int kLarge = 300 * 1024;
+// A small reply limit, for tests of it.
+constexpr int kLimit = 1024 * 1024;
+
+// `text` with enough blanks after it to be a large reply.
+template <class Text>
+Text large(const Text &text)
+{
+    return text + Text(kLarge, ' ');
 }
 
 devserver::ScriptedReply reply(int status, const std::string &body,
@@ -104,19 +120,25 @@ private slots:
         QFETCH(int, resultStatus);
         QFETCH(QString, message);
         QFETCH(bool, sessionCleared);
-        world->signIn("staff@norvex.example", "Staff@2026");
-        world->store->setBool(SettingsKeys::rememberMe, true);
-        world->server.script("probe", reply(status, body.toStdString()));
+        // A large reply is decoded on a worker; the table reads it alike.
+        for (const QString &sent : {body, large(body)}) {
+            world->signIn("staff@norvex.example", "Staff@2026");
+            world->store->setBool(SettingsKeys::rememberMe, true);
+            tk::nav().offAll(QStringLiteral("/home"));
+            world->server.script("probe", reply(status, sent.toStdString()));
 
-        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {.passHeader = passHeader}));
-        QCOMPARE(r.statusCode, resultStatus);
-        QCOMPARE(r.message, message);
-        QCOMPARE(r.responseJson, body);
-        QTRY_COMPARE(!world->storedToken().has_value(), sessionCleared);
-        QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(!sessionCleared));
-        QCOMPARE(tk::nav().current(), sessionCleared ? QStringLiteral("/login_screen") : QStringLiteral("/home"));
-        // The log holds the real status.
-        QCOMPARE(world->api->apiLogs.first().statusCode, status);
+            const ResponseModel r =
+                await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {.passHeader = passHeader}));
+            QCOMPARE(r.statusCode, resultStatus);
+            QCOMPARE(r.message, message);
+            QCOMPARE(r.responseJson, sent);
+            QVERIFY(r.hasBody);
+            QTRY_COMPARE(!world->storedToken().has_value(), sessionCleared);
+            QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(!sessionCleared));
+            QCOMPARE(tk::nav().current(), sessionCleared ? QStringLiteral("/login_screen") : QStringLiteral("/home"));
+            // The log holds the real status.
+            QCOMPARE(world->api->apiLogs.first().statusCode, status);
+        }
     }
 
     void failureTable_data()
@@ -130,7 +152,11 @@ private slots:
         QTest::newRow("refused") << "refused" << 503 << "No internet connection" << "SocketException: ";
         QTest::newRow("dropped") << "dropped" << 503 << "No internet connection" << "SocketException: ";
         QTest::newRow("malformed utf-8") << "utf8" << 400 << "Bad Response Format!" << "FormatException: ";
+        QTest::newRow("malformed utf-8, large") << "utf8 large" << 400 << "Bad Response Format!"
+                                                << "FormatException: Invalid UTF-8 byte (at offset 307208)";
         QTest::newRow("ascii above 127") << "ascii" << 400 << "Bad Response Format!" << "FormatException: ";
+        QTest::newRow("ascii above 127, large") << "ascii large" << 400 << "Bad Response Format!"
+                                                << "FormatException: Invalid value in input: 195 (at offset 307203)";
         QTest::newRow("malformed content type") << "mediatype" << 400 << "Bad Response Format!" << "FormatException: ";
         QTest::newRow("bad url") << "url" << 400 << "Bad Response Format!" << "FormatException: ";
         QTest::newRow("value not text") << "value" << 499 << "Something went wrong: " << "type 'a number'";
@@ -159,10 +185,12 @@ private slots:
             auto r = reply(200, std::string(4000, 'x'));
             r.drop = true;
             world->server.script("probe", r);
-        } else if (kind == QLatin1String("utf8")) {
-            world->server.script("probe", reply(200, "{\"a\": \"\xC3\x28\"}"));
-        } else if (kind == QLatin1String("ascii")) {
-            world->server.script("probe", reply(200, "caf\xC3\xA9", "text/plain; charset=US-ASCII"));
+        } else if (kind.startsWith(QLatin1String("utf8"))) {
+            const std::string pad = kind.endsWith(QLatin1String("large")) ? std::string(kLarge, ' ') : std::string();
+            world->server.script("probe", reply(200, pad + "{\"a\": \"\xC3\x28\"}"));
+        } else if (kind.startsWith(QLatin1String("ascii"))) {
+            const std::string pad = kind.endsWith(QLatin1String("large")) ? std::string(kLarge, ' ') : std::string();
+            world->server.script("probe", reply(200, pad + "caf\xC3\xA9", "text/plain; charset=US-ASCII"));
         } else if (kind == QLatin1String("mediatype")) {
             world->server.script("probe", reply(200, "{}", "json"));
         } else if (kind == QLatin1String("url")) {
@@ -212,10 +240,13 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        world->server.script("probe", reply(200, body.toStdString(), contentType.toStdString()));
-        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
-        QCOMPARE(r.statusCode, 200);
-        QCOMPARE(r.responseJson, text);
+        for (const bool big : {false, true}) {
+            const QByteArray sent = big ? large(body) : body;
+            world->server.script("probe", reply(200, sent.toStdString(), contentType.toStdString()));
+            const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+            QCOMPARE(r.statusCode, 200);
+            QCOMPARE(r.responseJson, big ? large(text) : text);
+        }
     }
 
     void headers_data()
@@ -324,6 +355,155 @@ private slots:
             }
             QCOMPARE(world->api->apiLogs.first().method, word.toUpper());
         }
+    }
+
+    // No reply over the limit is read, whether its length is announced or only found out as it
+    // comes; one of the limit's size is read whole.
+    void replyLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << kLimit << false << true;
+        QTest::newRow("at the limit, chunked") << kLimit << true << true;
+        QTest::newRow("one byte over") << kLimit + 1 << false << false;
+        QTest::newRow("one byte over, chunked") << kLimit + 1 << true << false;
+        QTest::newRow("far over, chunked") << 8 * kLimit << true << false;
+    }
+    void replyLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, chunked);
+        QFETCH(bool, read);
+        world->api->maxReplyBytes = kLimit;
+        const std::string ok = R"({"success": true})";
+        auto big = reply(200, ok + std::string(size - ok.size(), ' '));
+        big.chunked = chunked;
+        world->server.script("probe", big);
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        if (read) {
+            QCOMPARE(r.statusCode, 200);
+            QCOMPARE(r.responseJson.size(), size);
+            QCOMPARE(log.preview, QString::fromStdString(ok));
+        } else {
+            QCOMPARE(r.statusCode, 400);
+            QCOMPARE(r.message, QStringLiteral("Bad Response Format!"));
+            QCOMPARE(r.responseJson, QString());
+            QCOMPARE(log.statusCode, 400);
+            QCOMPARE(log.preview, QStringLiteral("FormatException: Reply larger than %1 bytes").arg(kLimit));
+        }
+    }
+
+    // A request given a reader gets its record made where the reply is decoded: on a worker for
+    // a large reply, in place for a small one; the text is then left out, and a reply that does
+    // not read says why.
+    void recordReaders_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("record");    // "-" for none
+        QTest::addColumn<QString>("readError"); // the start of it; "-" for none
+        const QString named = R"({"success": true, "name": "Acme"})";
+        QTest::newRow("small") << named << "application/json" << false << 200 << "Acme" << "-";
+        QTest::newRow("large") << large(named) << "application/json" << true << 200 << "Acme" << "-";
+        QTest::newRow("large, latin-1") << large(QStringLiteral(R"({"name": "Café"})")) << "text/plain" << true << 200
+                                        << "Café" << "-";
+        QTest::newRow("not json") << large(QStringLiteral("<html>")) << "text/html" << true << 200 << "-" << "";
+        QTest::newRow("record does not read") << large(QStringLiteral(R"({"name": 5})")) << "application/json"
+                                              << true << 200 << "-" << "no name";
+        QTest::newRow("refusal still maps") << large(QStringLiteral(R"({"success": false, "message": "No", "name": "x"})"))
+                                            << "application/json" << true << 200 << "x" << "-";
+        QTest::newRow("format failure") << large(QStringLiteral("{}")) << "json" << true << 400 << "-" << "-";
+    }
+    void recordReaders()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, contentType);
+        QFETCH(bool, onWorker);
+        QFETCH(int, status);
+        QFETCH(QString, record);
+        QFETCH(QString, readError);
+        world->server.script("probe", reply(200, body.toLatin1().toStdString(), contentType.toStdString()));
+        std::atomic<QThread *> readOn = nullptr;
+        RecordReader reader = [&readOn](boost::json::value &&v) -> std::any {
+            readOn = QThread::currentThread();
+            const boost::json::value *name = v.is_object() ? v.get_object().if_contains("name") : nullptr;
+            if (!name || !name->is_string())
+                throw tk::json::ReadError("no name");
+            return std::make_shared<const QString>(QString::fromUtf8(name->get_string().c_str()));
+        };
+        const ResponseModel r =
+            await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(r.statusCode, status);
+        QCOMPARE(r.responseJson, QString());
+        const QString *made = r.recordAs<QString>();
+        QCOMPARE(made ? *made : QStringLiteral("-"), record);
+        if (readError == QLatin1String("-"))
+            QCOMPARE(r.readError, QString());
+        else
+            QVERIFY2(!r.readError.isEmpty() && r.readError.startsWith(readError), qPrintable(r.readError));
+        if (made)
+            QCOMPARE(readOn.load() != QThread::currentThread(), onWorker);
+        if (status == 200)
+            QCOMPARE(world->api->apiLogs.first().preview.left(10), body.simplified().left(10));
+    }
+
+    // A client deleted while its request is under way: the request ends soon after, touches
+    // nothing of the deleted client, and its time-out passes harmlessly. A client made in its
+    // place (likely where the old one was) sees nothing of the old request.
+    void clientDeletedMidRequest_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("waiting for the reply") << "reply";
+        QTest::newRow("waiting for the reply, with the token") << "token";
+        QTest::newRow("decoding a large reply") << "decode";
+    }
+    void clientDeletedMidRequest()
+    {
+        QFETCH(QString, stage);
+        constexpr int timeoutMs = 200;
+        auto *doomed = new ApiClient(world->store);
+        doomed->timeoutMs = timeoutMs;
+        auto slow = reply(200, stage == QLatin1String("decode") ? large(std::string(R"({"success": true})"))
+                                                                 : std::string(R"({"success": true})"));
+        if (stage != QLatin1String("decode"))
+            slow.delayMs = 4 * timeoutMs;
+        world->server.script("probe", slow);
+        if (stage == QLatin1String("token"))
+            world->signIn("staff@norvex.example", "Staff@2026");
+
+        QSemaphore decoding, released;
+        RecordReader reader;
+        if (stage == QLatin1String("decode"))
+            reader = [&](boost::json::value &&) -> std::any {
+                decoding.release();
+                released.acquire();
+                return {};
+            };
+        std::optional<ResponseModel> result;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await doomed->request(probeUrl(), QStringLiteral("get"), {},
+                                              {.passHeader = stage == QLatin1String("token")}, std::move(reader));
+        };
+        QCoro::Task<> task = run();
+        QTRY_COMPARE(world->server.requestsTo("probe").size(), size_t(1));
+        if (stage == QLatin1String("decode"))
+            QTRY_COMPARE(decoding.available(), 1);
+        delete doomed;
+        auto *successor = new ApiClient(world->store);
+        released.release();
+
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->statusCode, 499);
+        QElapsedTimer sinceDeletion;
+        sinceDeletion.start();
+        QTRY_VERIFY(sinceDeletion.hasExpired(2 * timeoutMs));
+        QVERIFY(successor->apiLogs.isEmpty());
+        QVERIFY(world->api->apiLogs.isEmpty());
+        delete successor;
     }
 };
 

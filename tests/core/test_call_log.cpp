@@ -7,6 +7,7 @@
 #include "tk/settings_store.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 
 using testing::await;
 
@@ -94,6 +95,38 @@ private slots:
         QVERIFY(e.preview.contains(QLatin1String("Bilal")));
         QVERIFY(!e.preview.contains(token));
         QVERIFY(!world->api->exportLogsText().contains(token));
+    }
+
+    // The log is in the order the replies came, however long each takes to decode: a small reply
+    // and a failure that came after a large one still being decoded wait for it.
+    void theLogKeepsTheOrderOfCompletion()
+    {
+        const std::string big = R"({"success": true, "first": true})" + std::string(300 * 1024, ' ');
+        world->server.script("first", testing::reply(200, big));
+        world->server.script("second", testing::reply(200, R"({"second": true})"));
+        world->server.script("third", testing::dropped());
+        QSemaphore decoding, released;
+        RecordReader holding = [&](boost::json::value &&) -> std::any {
+            decoding.release();
+            released.acquire();
+            return {};
+        };
+        const QString base = UrlContainer::baseUrl();
+        auto first = world->api->request(base + QStringLiteral("first"), QStringLiteral("get"), {}, {}, holding);
+        QTRY_COMPARE(decoding.available(), 1);
+        const ResponseModel second = await(world->api->request(base + QStringLiteral("second"), QStringLiteral("get")));
+        QCOMPARE(second.statusCode, 200);
+        const ResponseModel third = await(world->api->request(base + QStringLiteral("third"), QStringLiteral("get")));
+        QCOMPARE(third.statusCode, 503);
+        QVERIFY(world->api->apiLogs.isEmpty());
+
+        released.release();
+        QCOMPARE(await(std::move(first)).statusCode, 200);
+        QStringList urls;
+        for (const ApiLogEntry &e : world->api->apiLogs)
+            urls << e.url.mid(base.size());
+        QCOMPARE(urls, (QStringList{QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}));
+        QVERIFY(world->api->apiLogs.last().preview.startsWith(QLatin1String(R"({"success": true, "first": true})")));
     }
 
     void theLogKeepsTheNewestSixty()

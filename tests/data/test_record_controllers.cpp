@@ -2,6 +2,7 @@
 // the list takes any reply that reads and keeps the previous list on every failure; details
 // take only status 200, say why otherwise, and remember whose details they hold.
 
+#include "core/utils/url_container.h"
 #include "data/controller/contract/contract_controller.h"
 #include "data/controller/estimate/estimate_controller.h"
 #include "data/controller/invoice/invoice_controller.h"
@@ -11,7 +12,11 @@
 #include "data/controller/ticket/ticket_controller.h"
 #include "data/data_test_support.h"
 #include "data/services/api_client.h"
+#include "tk/json.h"
 #include "tk/settings_store.h"
+
+#include <QPointer>
+#include <boost/json.hpp>
 
 #include <QTest>
 #include <functional>
@@ -280,6 +285,36 @@ private slots:
         await(m.loadDetails(QStringLiteral("5")));
         QVERIFY(m.controller->holdsDetailsOf(QStringLiteral("5")));
         QVERIFY(!m.detailsRecordId());
+    }
+
+    // A list too large to read on the UI thread is read on a worker and lands whole, and a
+    // controller dropped while one is on its way is left alone.
+    void largeListsLand_data() { modules(); }
+    void largeListsLand()
+    {
+        const ResponseModel fixture = await(world->api->request(UrlContainer::baseUrl() + QString::fromStdString(m.list),
+                                                                QStringLiteral("get"), {}, {.passHeader = true}));
+        boost::json::value list = tk::json::parse(fixture.responseJson);
+        boost::json::array &data = list.as_object().at("data").as_array();
+        QVERIFY(!data.empty());
+        const boost::json::array one = data;
+        while (boost::json::serialize(data).size() < 300 * 1024)
+            for (const boost::json::value &item : one)
+                data.push_back(item);
+        const int count = int(data.size());
+        world->server.script(m.list, reply(200, boost::json::serialize(list)));
+
+        await(m.initialData(true));
+        QCOMPARE(m.listSuccess(), std::optional<bool>(true));
+        QCOMPARE(m.listSize(), count);
+        QVERIFY(!m.controller->isLoading);
+
+        QPointer<QObject> controller = m.controller;
+        auto again = m.initialData(false);
+        m.drop();
+        QTRY_VERIFY(!controller);
+        await(std::move(again));
+        QVERIFY(takeSnacks().isEmpty());
     }
 
     // The registry may drop the controller with its route while a request runs.

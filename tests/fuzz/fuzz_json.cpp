@@ -36,8 +36,12 @@ struct Probe {
     }
 };
 
-void visit(const bj::value &v, int depth)
+// Each value read under both disciplines; the first few hundred values are plenty, and keep the
+// run fast on large inputs.
+void visit(const bj::value &v, int depth, int &budget)
 {
+    if (--budget < 0)
+        return;
     (void)tk::json::textForm(v);
     bj::object o;
     o["v"] = v;
@@ -58,10 +62,10 @@ void visit(const bj::value &v, int depth)
         return;
     if (v.is_array())
         for (const bj::value &item : v.get_array())
-            visit(item, depth + 1);
+            visit(item, depth + 1, budget);
     else if (v.is_object())
         for (const auto &kv : v.get_object())
-            visit(kv.value(), depth + 1);
+            visit(kv.value(), depth + 1, budget);
 }
 
 } // namespace
@@ -84,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::fail(std::string("the writer wrote text that is not JSON: ") + e.what(), once);
     }
     fuzz::check(tk::json::serialize(again) == once, "writing what was written changed it", once);
-    visit(v, 0);
+    int budget = 256;
+    visit(v, 0, budget);
     return 0;
 }

@@ -61,6 +61,9 @@ inline const bj::value *member(const bj::object &o, std::string_view key)
     return o.if_contains(key);
 }
 
+// True on this thread while readReleasing() runs: list items go as soon as they are read.
+inline thread_local bool releaseListItems = false;
+
 [[noreturn]] inline void wrongType(std::string_view key, const char *expected, const bj::value &v)
 {
     throw ReadError("\"" + std::string(key) + "\" is " + kindName(v) + ", expected " + expected);
@@ -86,6 +89,22 @@ template <class R>
 R read(const bj::value &v)
 {
     return readObject<R>(expectObject(v, "the record"));
+}
+
+// Reads a record from a value that is taken apart on the way: each item of a list of records is
+// released as soon as its record is made, so a large reply and its records are never both whole
+// in memory. `v` is left in an unspecified state. While it runs, a schema's `complete` step must
+// not read a list of records a second time.
+template <class R>
+R readReleasing(bj::value &&v)
+{
+    struct Scope {
+        bool before = detail::releaseListItems;
+        Scope() { detail::releaseListItems = true; }
+        ~Scope() { detail::releaseListItems = before; }
+    } scope;
+    bj::value owned = std::move(v);
+    return read<R>(owned);
 }
 
 // Decodes JSON text and reads a record from it.
@@ -244,6 +263,9 @@ QList<S> readList(std::string_view key, const bj::array &a)
         if (!item.is_object())
             detail::wrongType(std::string(key) + "[]", "an object", item);
         list.append(readObject<S>(item.get_object()));
+        // The value being read belongs to readReleasing(), which lets it be taken apart.
+        if (detail::releaseListItems)
+            const_cast<bj::value &>(item).emplace_null();
     }
     return list;
 }

@@ -4,17 +4,19 @@
 #include "core/utils/url_container.h"
 #include "data/model/authorization/authorization_response_model.h"
 #include "data/services/log_preview.h"
+#include "data/services/reply_decoder.h"
 #include "tk/credential_store.h"
 #include "tk/http.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
+#include "tk/worker.h"
 
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <boost/json/array.hpp>
@@ -91,269 +93,19 @@ std::variant<QByteArray, Failure> encodeBody(const RequestParams &params)
     return body;
 }
 
-// ---- reply decoding -----------------------------------------------------------------------
-
-bool isTokenChar(QChar c)
+// The reply decoded on the thread pool; the input is handed over here, outside the request's
+// coroutine frame, so the frame keeps nothing of it.
+QFuture<std::shared_ptr<DecodedReply>> decodeOnWorker(ReplyInput input)
 {
-    static const QString specials = QStringLiteral("!#$%&'*+-.^_`|~");
-    return (c.unicode() < 128 && c.isLetterOrNumber()) || specials.contains(c);
+    return tk::onWorker([input = std::move(input)]() mutable { return decodeReply(std::move(input)); });
 }
 
-bool isToken(const QString &s)
+// The result of a request whose client was deleted under it; nothing of it is logged, for the
+// log went with the client.
+ResponseModel clientGone()
 {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (!isTokenChar(c))
-            return false;
-    return true;
-}
-
-struct MediaType {
-    QString type, subtype;
-    std::optional<QString> charset;
-};
-
-// "type/subtype; name=value; ...", or a failure description.
-std::variant<MediaType, QString> parseMediaType(const QString &header)
-{
-    const QString text = header.trimmed();
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
-    const QString essence = (semicolon < 0 ? text : text.left(semicolon)).trimmed();
-    const qsizetype slash = essence.indexOf(QLatin1Char('/'));
-    MediaType media;
-    if (slash < 0 || !isToken(essence.left(slash).trimmed()) || !isToken(essence.mid(slash + 1).trimmed()))
-        return QStringLiteral("Invalid media type \"%1\"").arg(header);
-    media.type = essence.left(slash).trimmed().toLower();
-    media.subtype = essence.mid(slash + 1).trimmed().toLower();
-    qsizetype i = semicolon < 0 ? text.size() : semicolon + 1;
-    while (i < text.size()) {
-        while (i < text.size() && text[i].isSpace())
-            ++i;
-        if (i >= text.size())
-            break;
-        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
-        if (eq < 0)
-            return QStringLiteral("Invalid media type parameter in \"%1\"").arg(header);
-        const QString name = text.mid(i, eq - i).trimmed();
-        if (!isToken(name))
-            return QStringLiteral("Invalid media type parameter in \"%1\"").arg(header);
-        i = eq + 1;
-        QString value;
-        if (i < text.size() && text[i] == QLatin1Char('"')) {
-            ++i;
-            bool closed = false;
-            while (i < text.size()) {
-                if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
-                    value += text[i + 1];
-                    i += 2;
-                } else if (text[i] == QLatin1Char('"')) {
-                    closed = true;
-                    ++i;
-                    break;
-                } else {
-                    value += text[i++];
-                }
-            }
-            if (!closed)
-                return QStringLiteral("Unterminated quoted string in \"%1\"").arg(header);
-        } else {
-            while (i < text.size() && text[i] != QLatin1Char(';'))
-                value += text[i++];
-            value = value.trimmed();
-            if (!isToken(value))
-                return QStringLiteral("Invalid media type parameter in \"%1\"").arg(header);
-        }
-        while (i < text.size() && text[i].isSpace())
-            ++i;
-        if (i < text.size()) {
-            if (text[i] != QLatin1Char(';'))
-                return QStringLiteral("Invalid media type parameter in \"%1\"").arg(header);
-            ++i;
-        }
-        if (name.compare(QLatin1String("charset"), Qt::CaseInsensitive) == 0)
-            media.charset = value;
-    }
-    return media;
-}
-
-enum class Charset { Utf8, Latin1, Ascii };
-
-// The registered names and aliases of the three character sets a reply may name.
-std::optional<Charset> charsetByName(const QString &name)
-{
-    static const QHash<QString, Charset> names{
-        {QStringLiteral("utf-8"), Charset::Utf8},
-        {QStringLiteral("csutf8"), Charset::Utf8},
-        // Not a registered name, but servers write it for UTF-8.
-        {QStringLiteral("utf8"), Charset::Utf8},
-        {QStringLiteral("iso-8859-1"), Charset::Latin1},
-        {QStringLiteral("iso_8859-1:1987"), Charset::Latin1},
-        {QStringLiteral("iso-ir-100"), Charset::Latin1},
-        {QStringLiteral("iso_8859-1"), Charset::Latin1},
-        {QStringLiteral("latin1"), Charset::Latin1},
-        {QStringLiteral("l1"), Charset::Latin1},
-        {QStringLiteral("ibm819"), Charset::Latin1},
-        {QStringLiteral("cp819"), Charset::Latin1},
-        {QStringLiteral("csisolatin1"), Charset::Latin1},
-        {QStringLiteral("us-ascii"), Charset::Ascii},
-        {QStringLiteral("iso-ir-6"), Charset::Ascii},
-        {QStringLiteral("ansi_x3.4-1968"), Charset::Ascii},
-        {QStringLiteral("ansi_x3.4-1986"), Charset::Ascii},
-        {QStringLiteral("iso_646.irv:1991"), Charset::Ascii},
-        {QStringLiteral("iso646-us"), Charset::Ascii},
-        {QStringLiteral("us"), Charset::Ascii},
-        {QStringLiteral("ibm367"), Charset::Ascii},
-        {QStringLiteral("cp367"), Charset::Ascii},
-        {QStringLiteral("csascii"), Charset::Ascii},
-        {QStringLiteral("ascii"), Charset::Ascii},
-    };
-    const auto it = names.constFind(name.trimmed().toLower());
-    if (it == names.constEnd())
-        return std::nullopt;
-    return it.value();
-}
-
-// Strict UTF-8: the offset of the first byte that does not belong, or -1.
-qsizetype firstInvalidUtf8(const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        unsigned min;
-        unsigned cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, min = 0x10000, cp = c & 0x07;
-        } else {
-            return i;
-        }
-        if (i + len > n)
-            return i;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i + k;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return i;
-        i += len;
-    }
-    return -1;
-}
-
-std::variant<QString, Failure> decodeBody(const QByteArray &contentType, const QByteArray &body)
-{
-    Charset charset = Charset::Latin1;
-    if (!contentType.isEmpty()) {
-        const auto parsed = parseMediaType(QString::fromLatin1(contentType));
-        if (const auto *why = std::get_if<QString>(&parsed))
-            return formatFailure(*why);
-        const MediaType &media = std::get<MediaType>(parsed);
-        if (media.charset) {
-            charset = charsetByName(*media.charset).value_or(Charset::Latin1);
-        } else if ((media.type == QLatin1String("application") && media.subtype == QLatin1String("json")) ||
-                   media.subtype.endsWith(QLatin1String("+json"))) {
-            // JSON is UTF-8 by definition; reading it as Latin-1 would garble every non-ASCII text.
-            charset = Charset::Utf8;
-        }
-    }
-    switch (charset) {
-    case Charset::Utf8: {
-        const qsizetype bad = firstInvalidUtf8(body);
-        if (bad >= 0)
-            return formatFailure(QStringLiteral("Invalid UTF-8 byte (at offset %1)").arg(bad));
-        return QString::fromUtf8(body);
-    }
-    case Charset::Ascii:
-        for (qsizetype i = 0; i < body.size(); ++i)
-            if (static_cast<unsigned char>(body[i]) > 127)
-                return formatFailure(QStringLiteral("Invalid value in input: %1 (at offset %2)")
-                                         .arg(static_cast<unsigned char>(body[i]))
-                                         .arg(i));
-        return QString::fromLatin1(body);
-    case Charset::Latin1:
-        break;
-    }
-    return QString::fromLatin1(body);
-}
-
-// ---- reply reading ------------------------------------------------------------------------
-
-std::optional<bj::object> parseObject(const QString &text)
-{
-    try {
-        bj::value v = tk::json::parse(text);
-        if (v.is_object())
-            return std::move(v.get_object());
-    } catch (const tk::json::ReadError &) {
-    }
-    return std::nullopt;
-}
-
-bool reportsInvalidToken(const QString &message)
-{
-    const QString lower = message.toLower();
-    return lower.contains(QLatin1String("unauthorized")) || lower.contains(QLatin1String("token is missing")) ||
-           lower.contains(QLatin1String("token is invalid"));
-}
-
-struct Mapped {
-    ResponseModel result;
-    bool clearSession = false;
-};
-
-Mapped mapStatus(int status, const QString &text, bool passHeader)
-{
-    Mapped m;
-    m.result.statusCode = status;
-    m.result.responseJson = text;
-    if (status == 200) {
-        const auto object = parseObject(text);
-        const bj::value *success = object ? object->if_contains("success") : nullptr;
-        if (success && success->is_bool() && !success->get_bool()) {
-            const bj::value *message = object->if_contains("message");
-            const QString text = (message && !message->is_null()) ? tk::json::textForm(*message)
-                                                                  : QStringLiteral("Operation failed");
-            m.result.message = text;
-            if (passHeader && reportsInvalidToken(text)) {
-                m.result.statusCode = 401;
-                m.clearSession = true;
-            }
-        } else {
-            m.result.message = QStringLiteral("Success");
-        }
-    } else if (status == 401) {
-        m.result.message = tk::tr("Unauthorized");
-        if (const auto object = parseObject(text)) {
-            try {
-                tk::json::readObject<AuthorizationResponseModel>(*object);
-                const bj::value *message = object->if_contains("message");
-                if (message && !message->is_null() && !tk::json::textForm(*message).isEmpty())
-                    m.result.message = tk::json::textForm(*message);
-            } catch (const tk::json::ReadError &) {
-            }
-        }
-        m.clearSession = passHeader;
-    } else if (status == 500) {
-        m.result.message = tk::tr("Server Error");
-    } else {
-        const auto object = parseObject(text);
-        const bj::value *message = object ? object->if_contains("message") : nullptr;
-        m.result.message = (message && !message->is_null()) ? tk::json::textForm(*message)
-                                                            : tk::tr("Something went wrong");
-    }
-    return m;
+    const Failure f = otherFailure(QStringLiteral("Operation canceled"));
+    return ResponseModel{f.status, f.message, QString()};
 }
 
 // Network-layer and proxy failures are the socket family; HTTP status errors carry a reply.
@@ -436,7 +188,10 @@ tk::CredentialStore *ApiClient::credentials() const
 
 QCoro::Task<> ApiClient::initToken()
 {
+    const QPointer<ApiClient> self(this);
     const auto stored = co_await credentials()->read(SettingsKeys::accessToken);
+    if (!self)
+        co_return;
     if (stored) {
         token = *stored;
         const auto type = sharedPreferences ? sharedPreferences->getString(SettingsKeys::accessType) : std::nullopt;
@@ -452,7 +207,10 @@ QCoro::Task<Headers> ApiClient::_buildHeaders(bool isOnlyAcceptType, bool passHe
     Headers headers;
     headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     if (passHeader) {
+        const QPointer<ApiClient> self(this);
         co_await initToken();
+        if (!self)
+            co_return headers;
         const QString authorization = (tokenType + QLatin1Char(' ') + token).trimmed();
         if (!isOnlyAcceptType && !token.isEmpty() && isHeaderSafe(authorization))
             headers.append(qMakePair(QByteArray("Authorization"), authorization.toLatin1()));
@@ -472,8 +230,13 @@ void ApiClient::clearSession()
     tk::nav().offAll(QStringLiteral("/login_screen"));
 }
 
-QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, RequestParams params, RequestOptions options)
+QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, RequestParams params, RequestOptions options,
+                                             RecordReader reader)
 {
+    // The client may be deleted while its request is under way (its screen, or a test's world,
+    // goes): from then on the request touches nothing of it and ends as soon as it can.
+    const QPointer<ApiClient> self(this);
+    const qint64 limit = maxReplyBytes;
     QElapsedTimer watch;
     auto fail = [&](const Failure &f) {
         _recordLog(f.preview, watch.isValid() ? watch.elapsed() : 0, method, f.status, url);
@@ -485,6 +248,8 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     if (!target.isValid() || target.isRelative() || target.host().isEmpty())
         co_return fail(formatFailure(QStringLiteral("Invalid URL \"%1\"").arg(url)));
     const Headers headers = co_await _buildHeaders(options.isOnlyAcceptType, options.passHeader);
+    if (!self)
+        co_return clientGone();
 
     const bool withBody = method == QLatin1String("post") || method == QLatin1String("put") ||
                           method == QLatin1String("update");
@@ -519,6 +284,9 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     else
         raw = client->get(req);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(raw, [](QNetworkReply *r) { r->deleteLater(); });
+    // A deleted client's request is aborted, from the event loop rather than from inside the
+    // deletion, so its coroutine ends at once instead of waiting out the time-out.
+    QObject::connect(this, &QObject::destroyed, raw, &QNetworkReply::abort, Qt::QueuedConnection);
 
     bool timedOut = false;
     QTimer timer;
@@ -528,12 +296,41 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         timedOut = true;
         raw->abort();
     });
+    // The body is taken as it arrives, and no more of it than maxReplyBytes: a runaway reply
+    // cannot fill the memory. (The timer is the connections' context: they end with this call.)
+    QByteArray bytes;
+    bool tooLarge = false;
+    auto refuse = [&tooLarge, raw] {
+        tooLarge = true;
+        // Not from inside the reply's own signal: the abort ends the wait of this very call.
+        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [&, raw] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limit)
+            refuse();
+        else if (length.isValid())
+            bytes.reserve(qsizetype(length.toLongLong()));
+    });
+    auto take = [&, raw] {
+        if (tooLarge)
+            return;
+        if (bytes.size() + raw->bytesAvailable() > limit)
+            refuse();
+        else
+            bytes += raw->readAll();
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, &timer, take);
     timer.start(timeoutMs);
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished();
     timer.stop();
+    if (!self)
+        co_return clientGone();
 
     // 4.-5. The outcome, decoded.
+    if (tooLarge)
+        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
     if (timedOut)
         co_return fail({QStringLiteral("Request timeout (25s)"), 408,
                         QStringLiteral("Connection timed out. Please check workspace server URL.")});
@@ -544,21 +341,46 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
             co_return fail(socketFailure(raw->errorString()));
         co_return fail(otherFailure(raw->errorString()));
     }
-    const QByteArray bytes = raw->readAll();
-    auto decoded = decodeBody(raw->rawHeader("Content-Type"), bytes);
-    if (auto *f = std::get_if<Failure>(&decoded))
-        co_return fail(*f);
-    const QString text = std::get<QString>(decoded);
+    take();
+    if (tooLarge)
+        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
+    const int httpStatus = status.toInt();
+    const qint64 durationMs = watch.elapsed();
+    // The log keeps the order in which replies came, however long each takes to decode.
+    const quint64 logEntry = openLogEntry();
+    ReplyInput input{raw->rawHeader("Content-Type"), std::move(bytes), std::move(reader)};
+    reply.reset();
+
+    // A large reply is decoded on a worker, so the window keeps answering; the caller gets it
+    // back here, on the UI thread, finished. A client gone by then takes its reply with it.
+    std::shared_ptr<DecodedReply> decoded;
+    if (input.body.size() > kOffThreadBytes) {
+        QFuture<std::shared_ptr<DecodedReply>> pending = decodeOnWorker(std::move(input));
+        decoded = co_await pending;
+        if (!self)
+            co_return clientGone();
+    } else {
+        decoded = std::make_shared<DecodedReply>(decodeReply(std::move(input)));
+    }
+    if (decoded->formatFailure) {
+        const Failure f = formatFailure(*decoded->formatFailure);
+        closeLogEntry(logEntry, f.preview, durationMs, method, f.status, url);
+        co_return ResponseModel{f.status, f.message, QString()};
+    }
 
     // 6. Every reply is recorded before its status is examined.
-    const int httpStatus = status.toInt();
-    _recordLog(text, watch.elapsed(), method, httpStatus, url);
+    closeLogEntry(logEntry, decoded->preview, durationMs, method, httpStatus, url);
 
     // 7.-8. The status table, and the end of the session on an invalid token.
-    Mapped mapped = mapStatus(httpStatus, text, options.passHeader);
+    const MappedStatus mapped = mapStatus(httpStatus, decoded->facts, options.passHeader);
     if (mapped.clearSession)
         clearSession();
-    co_return mapped.result;
+    ResponseModel result{mapped.statusCode, mapped.message, std::move(decoded->text)};
+    result.hasBody = decoded->hasBody;
+    result.json = std::move(decoded->json);
+    result.record = std::move(decoded->record);
+    result.readError = std::move(decoded->readError);
+    co_return result;
 }
 
 QCoro::Task<bool> ApiClient::setDomainUrl(QString url, QString slug)
@@ -585,16 +407,26 @@ void ApiClient::_recordLog(const QString &body, qint64 durationMs, const QString
                            const QString &url)
 {
     // No preview, export or clipboard may ever hold a token, whichever reply carried it.
-    QString text = logpreview::withoutTokens(body);
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    QString preview = text.replace(whiteSpace, QStringLiteral(" ")).trimmed();
-    if (preview.size() > kPreviewLength) {
-        // Never half a character: a pair of surrogates stays whole or goes whole.
-        const qsizetype keep = preview[kPreviewLength - 1].isHighSurrogate() ? kPreviewLength - 1 : kPreviewLength;
-        preview = preview.left(keep) + QStringLiteral("...");
-    }
+    closeLogEntry(openLogEntry(), logpreview::preview(body, kPreviewLength), durationMs, method, statusCode, url);
+}
 
-    apiLogs.prepend({QDateTime::currentDateTime(), method.toUpper(), url, statusCode, durationMs, preview});
+quint64 ApiClient::openLogEntry()
+{
+    m_openLogs.push_back({m_nextLogEntry, QDateTime::currentDateTime(), std::nullopt});
+    return m_nextLogEntry++;
+}
+
+void ApiClient::closeLogEntry(quint64 entry, const QString &preview, qint64 durationMs, const QString &method,
+                              int statusCode, const QString &url)
+{
+    for (OpenLog &open : m_openLogs)
+        if (open.entry == entry)
+            open.closed = ApiLogEntry{open.time, method.toUpper(), url, statusCode, durationMs, preview};
+    // Entries reach the log in the order their replies came: one waits for those before it.
+    while (!m_openLogs.empty() && m_openLogs.front().closed) {
+        apiLogs.prepend(*m_openLogs.front().closed);
+        m_openLogs.pop_front();
+    }
     while (apiLogs.size() > kMaxLogs)
         apiLogs.removeLast();
 }

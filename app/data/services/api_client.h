@@ -4,6 +4,7 @@
 // nothing leaves request() as an exception.
 
 #include "data/model/global/response_model.h"
+#include "data/services/reply_decoder.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QPair>
 #include <QString>
 #include <boost/json/object.hpp>
+#include <deque>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
@@ -62,9 +64,16 @@ public:
     QString tokenType;
     // 25 seconds; a member so that tests can wait less.
     int timeoutMs = 25000;
+    // No reply longer than this is read: it ends as a format failure. A member so that tests
+    // can use a small one.
+    qint64 maxReplyBytes = 64 * 1024 * 1024;
+    // Replies longer than this are decoded on a worker thread.
+    static constexpr qsizetype kOffThreadBytes = 256 * 1024;
 
+    // `reader`, when given, makes the caller's record of the reply on the thread that decodes
+    // it (ResponseModel::recordAs, readReply); the reply's text is then left out.
     QCoro::Task<ResponseModel> request(QString url, QString method, RequestParams params = {},
-                                       RequestOptions options = {});
+                                       RequestOptions options = {}, RecordReader reader = {});
     QCoro::Task<> initToken();
     QCoro::Task<Headers> _buildHeaders(bool isOnlyAcceptType, bool passHeader);
 
@@ -80,10 +89,23 @@ public:
     tk::CredentialStore *credentials() const;
 
     static constexpr int kMaxLogs = 60;
-    static constexpr int kPreviewLength = 420;
+    static constexpr int kPreviewLength = int(kReplyPreviewLength);
 
 private:
     void clearSession();
+
+    // A place in the log for a reply that has come, filled once it is decoded.
+    quint64 openLogEntry();
+    void closeLogEntry(quint64 entry, const QString &preview, qint64 durationMs, const QString &method,
+                       int statusCode, const QString &url);
+
+    struct OpenLog {
+        quint64 entry;
+        QDateTime time;
+        std::optional<ApiLogEntry> closed;
+    };
+    std::deque<OpenLog> m_openLogs;
+    quint64 m_nextLogEntry = 0;
 };
 
 // Whether a text from outside may travel in a request header, and so be stored for one: visible

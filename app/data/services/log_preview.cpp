@@ -3,6 +3,7 @@
 #include "tk/json.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -240,6 +241,58 @@ QString withoutTokens(const QString &reply)
     Cutter cutter(reply);
     cutter.value(skipBlanks(reply, 0));
     return cut(reply, std::move(cutter.cuts));
+}
+
+namespace {
+
+// The blanks a run of which becomes one blank: what "\\s" matches in a regular expression.
+bool isRunBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+} // namespace
+
+QString preview(const QString &reply, qsizetype length)
+{
+    const QString text = withoutTokens(reply);
+    // The text with its runs of blanks made one blank and its leading spaces gone, produced one
+    // character at a time, as far as it is needed.
+    qsizetype i = 0;
+    bool started = false;
+    auto next = [&]() -> std::optional<QChar> {
+        while (i < text.size()) {
+            const QChar c = text[i];
+            if (isRunBlank(c)) {
+                while (i < text.size() && isRunBlank(text[i]))
+                    ++i;
+                if (started)
+                    return QChar(u' ');
+                continue;
+            }
+            ++i;
+            if (!started && c.isSpace())
+                continue;
+            started = true;
+            return c;
+        }
+        return std::nullopt;
+    };
+    QString shown;
+    shown.reserve(length + 3);
+    while (shown.size() < length) {
+        const auto c = next();
+        if (!c)
+            return shown.trimmed();
+        shown += *c;
+    }
+    // Longer than `length` only if something other than spaces follows.
+    for (auto c = next(); c; c = next())
+        if (!c->isSpace()) {
+            const qsizetype keep = shown[length - 1].isHighSurrogate() ? length - 1 : length;
+            return shown.left(keep) + QStringLiteral("...");
+        }
+    return shown.trimmed();
 }
 
 } // namespace logpreview

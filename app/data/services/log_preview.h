@@ -11,4 +11,9 @@ namespace logpreview {
 // every such key masked as "***" instead, for there its members cannot be told apart.
 QString withoutTokens(const QString &reply);
 
+// What the log shows of `reply`: withoutTokens(), every run of blanks as one blank, trimmed,
+// and past `length` characters cut (never inside a pair of surrogates) and ended with "...".
+// Only as much of a long reply is laid out as the preview shows.
+QString preview(const QString &reply, qsizetype length);
+
 } // namespace logpreview

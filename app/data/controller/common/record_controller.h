@@ -16,6 +16,7 @@
 // it is still there.
 
 #include "data/model/global/response_model.h"
+#include "data/services/reply_decoder.h"
 #include "tk/controller.h"
 #include "tk/decimal.h"
 #include "tk/record.h"
@@ -60,7 +61,7 @@ protected:
         const ResponseModel reply = co_await std::move(request);
         if (!alive)
             co_return;
-        if (!reply.responseJson.isEmpty() && readInto(reply.responseJson, model) && onRead)
+        if (reply.hasBody && readInto(reply, model) && onRead)
             onRead();
         finishLoad();
     }
@@ -77,9 +78,9 @@ protected:
             co_return;
         readStoredSettings();
         bool read = false;
-        if (reply.statusCode == 200 && (!rule.needsBody || !reply.responseJson.isEmpty())) {
+        if (reply.statusCode == 200 && (!rule.needsBody || reply.hasBody)) {
             QString why;
-            read = readInto(reply.responseJson, model, &why);
+            read = readInto(reply, model, &why);
             if (read)
                 detailsId = id;
             else if (!rule.failurePrefix.isEmpty())
@@ -102,10 +103,10 @@ protected:
 
 private:
     template <class Model>
-    static bool readInto(const QString &text, Model &model, QString *why = nullptr)
+    static bool readInto(const ResponseModel &reply, Model &model, QString *why = nullptr)
     {
         try {
-            model = tk::json::parseAs<Model>(text);
+            model = readReply<Model>(reply);
             return true;
         } catch (const std::exception &e) {
             if (why)

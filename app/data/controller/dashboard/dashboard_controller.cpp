@@ -2,6 +2,7 @@
 
 #include "core/utils/settings_keys.h"
 #include "data/repo/dashboard/dashboard_repo.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
@@ -44,7 +45,7 @@ QCoro::Task<> DashboardController::loadData()
     tk::SettingsStore *store = dashboardRepo->apiClient->sharedPreferences;
     if (result.statusCode == 200) {
         try {
-            DashboardModel model = tk::json::parseAs<DashboardModel>(result.responseJson);
+            DashboardModel model = readReply<DashboardModel>(result);
             dashboardModel = model;
             if (model.success) {
                 const std::optional<DashboardData> &data = model.data;

@@ -1,6 +1,7 @@
 #include "data/controller/forgot_password/forget_password_controller.h"
 
 #include "data/model/authorization/authorization_response_model.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
 #include "view/components/snackbar/custom_snackbar.h"
@@ -34,7 +35,7 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
         emailController->clear();
         std::optional<AuthorizationResponseModel> answer;
         try {
-            answer = tk::json::parseAs<AuthorizationResponseModel>(reply.responseJson);
+            answer = readReply<AuthorizationResponseModel>(reply);
         } catch (const std::exception &) {
         }
         if (answer && answer->success == true) {

@@ -5,6 +5,7 @@
 #include "core/utils/url_container.h"
 #include "data/repo/login/login_repo.h"
 #include "data/services/permission_service.h"
+#include "data/services/reply_decoder.h"
 #include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -52,7 +53,7 @@ QCoro::Task<> LoginController::loginUser()
         co_return;
     try {
         if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
-            const LoginModel model = tk::json::parseAs<LoginModel>(result.responseJson);
+            const LoginModel model = readReply<LoginModel>(result);
             if (model.success && model.data && model.data->token && !model.data->token->isEmpty()) {
                 // A token that could not travel in a header is no token: the sign-in fails before
                 // anything of the reply is stored.

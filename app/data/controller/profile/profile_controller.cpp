@@ -1,6 +1,7 @@
 #include "data/controller/profile/profile_controller.h"
 
 #include "data/repo/profile/profile_repo.h"
+#include "data/services/reply_decoder.h"
 #include "view/components/snackbar/custom_snackbar.h"
 
 QCoro::Task<> ProfileController::loadData()
@@ -11,7 +12,7 @@ QCoro::Task<> ProfileController::loadData()
         co_return;
     if (result.statusCode == 200) {
         try {
-            profileModel = tk::json::parseAs<ProfileModel>(result.responseJson);
+            profileModel = readReply<ProfileModel>(result);
         } catch (const tk::json::ReadError &) {
             // The previous record stays.
         }

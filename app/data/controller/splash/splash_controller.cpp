@@ -4,6 +4,7 @@
 #include "data/controller/localization/localization_controller.h"
 #include "data/model/splash/overview_model.h"
 #include "data/repo/splash/splash_repo.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
@@ -47,7 +48,7 @@ QCoro::Task<> SplashController::getData(bool remembered, bool onboarded)
         co_return;
     if (result.statusCode == 200) {
         try {
-            const OverviewModel model = tk::json::parseAs<OverviewModel>(result.responseJson);
+            const OverviewModel model = readReply<OverviewModel>(result);
             if (model.success == true) {
                 tk::SettingsStore *store = splashRepo->apiClient->sharedPreferences;
                 const OverviewData d = model.data.value_or(OverviewData{});

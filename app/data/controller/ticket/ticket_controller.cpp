@@ -1,6 +1,7 @@
 #include "data/controller/ticket/ticket_controller.h"
 
 #include "data/model/authorization/authorization_response_model.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "view/components/snackbar/custom_snackbar.h"
 
@@ -113,7 +114,7 @@ QCoro::Task<std::optional<QString>> TicketController::send(QCoro::Task<ResponseM
     }
     std::optional<AuthorizationResponseModel> answer;
     try {
-        answer = tk::json::parseAs<AuthorizationResponseModel>(reply.responseJson);
+        answer = readReply<AuthorizationResponseModel>(reply);
     } catch (const std::exception &) {
     }
     if (!answer || !answer->success) {

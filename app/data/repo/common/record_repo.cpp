@@ -5,9 +5,10 @@
 
 RecordRepo::RecordRepo(ApiClient *apiClient, QObject *parent) : QObject(parent), apiClient(apiClient) {}
 
-QCoro::Task<ResponseModel> RecordRepo::get(const QString &path) const
+QCoro::Task<ResponseModel> RecordRepo::get(const QString &path, RecordReader reader) const
 {
-    return apiClient->request(UrlContainer::baseUrl() + path, QStringLiteral("get"), {}, {.passHeader = true});
+    return apiClient->request(UrlContainer::baseUrl() + path, QStringLiteral("get"), {}, {.passHeader = true},
+                              std::move(reader));
 }
 
 QString RecordRepo::recordPath(const QString &collection, const QString &id, const QString &rest)

@@ -1,12 +1,14 @@
 #include "data/repo/dashboard/dashboard_repo.h"
 
+#include "data/model/dashboard/dashboard_model.h"
+
 #include "core/utils/settings_keys.h"
 #include "tk/credential_store.h"
 #include "tk/settings_store.h"
 
 QCoro::Task<ResponseModel> DashboardRepo::getDashboardData()
 {
-    return get(QStringLiteral("dashboard"));
+    return get(QStringLiteral("dashboard"), readerOf<DashboardModel>());
 }
 
 QCoro::Task<bool> DashboardRepo::clearSharedPrefData()

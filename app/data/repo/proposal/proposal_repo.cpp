@@ -1,10 +1,12 @@
 #include "data/repo/proposal/proposal_repo.h"
 
+#include "data/model/proposal/proposals_model.h"
+
 ProposalRepo::ProposalRepo(ApiClient *apiClient, QObject *parent) : RecordRepo(apiClient, parent) {}
 
 QCoro::Task<ResponseModel> ProposalRepo::getAllProposals()
 {
-    return get(QStringLiteral("proposals"));
+    return get(QStringLiteral("proposals"), readerOf<ProposalsModel>());
 }
 
 QCoro::Task<ResponseModel> ProposalRepo::getProposalDetails(const QString &proposalId)

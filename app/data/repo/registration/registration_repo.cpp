@@ -1,4 +1,5 @@
 #include "data/repo/registration/registration_repo.h"
+#include "data/services/reply_decoder.h"
 
 #include "core/utils/url_container.h"
 
@@ -11,7 +12,7 @@ QCoro::Task<std::optional<RegistrationResponseModel>> RegistrationRepo::register
                                                       QStringLiteral("post"), modelToMap(model),
                                                       {.passHeader = true, .isOnlyAcceptType = true});
     try {
-        co_return tk::json::parseAs<RegistrationResponseModel>(reply.responseJson);
+        co_return readReply<RegistrationResponseModel>(reply);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }

@@ -1,12 +1,14 @@
 #include "data/repo/ticket/ticket_repo.h"
 
+#include "data/model/ticket/tickets_model.h"
+
 #include "core/utils/url_container.h"
 
 TicketRepo::TicketRepo(ApiClient *apiClient, QObject *parent) : RecordRepo(apiClient, parent) {}
 
 QCoro::Task<ResponseModel> TicketRepo::getAllTickets()
 {
-    return get(QStringLiteral("tickets"));
+    return get(QStringLiteral("tickets"), readerOf<TicketsModel>());
 }
 
 QCoro::Task<ResponseModel> TicketRepo::getTicketDetails(const QString &id)

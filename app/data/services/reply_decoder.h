@@ -1,0 +1,84 @@
+#pragma once
+// The reading of a reply's bytes, once, for ApiClient's status table, its call log and the
+// caller's records alike: bytes to text by the reply's charset, text to JSON, JSON to the
+// caller's record. decodeReply() has no state and touches nothing but its input, so ApiClient
+// runs it on a worker thread for a large reply and in place for a small one; mapStatus() then
+// applies the status table on the UI thread (its fallback messages are translated).
+
+#include "data/model/global/response_model.h"
+#include "tk/record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Makes the caller's record of a reply's JSON, on whichever thread decodes the reply; throws
+// tk::json::ReadError. It may take the value apart (it is not used again).
+using RecordReader = std::function<std::any(boost::json::value &&)>;
+
+// The reader of record R, as ResponseModel::recordAs<R>() finds it.
+template <class R>
+RecordReader readerOf()
+{
+    return [](boost::json::value &&v) -> std::any {
+        return std::make_shared<const R>(tk::json::readReleasing<R>(std::move(v)));
+    };
+}
+
+// What the status table reads of a reply.
+struct ReplyFacts {
+    bool isObject = false;
+    std::optional<bool> success;   // "success", when it is a boolean
+    std::optional<QString> message; // the text form of "message", when it is there and not null
+    bool readsAsAuthorization = false; // the object reads as an AuthorizationResponseModel
+};
+
+struct ReplyInput {
+    QByteArray contentType; // the Content-Type header; empty when none
+    QByteArray body;
+    RecordReader reader; // may be empty
+};
+
+struct DecodedReply {
+    // The description of the format failure when the bytes are not text in the reply's charset
+    // (the rest is then empty).
+    std::optional<QString> formatFailure;
+    bool hasBody = false;
+    QString text;    // the reply as text; left out when there is a reader
+    QString preview; // what the call log shows of it
+    ReplyFacts facts;
+    std::shared_ptr<const boost::json::value> json; // when it is JSON and no reader took it
+    std::any record;
+    QString readError;
+};
+
+// ApiClient's call log preview length.
+inline constexpr qsizetype kReplyPreviewLength = 420;
+
+DecodedReply decodeReply(ReplyInput input);
+
+// The status table: the result of a reply of HTTP `status`, and whether it ends the session.
+// On the UI thread only.
+struct MappedStatus {
+    int statusCode = 0;
+    QString message;
+    bool clearSession = false;
+};
+MappedStatus mapStatus(int status, const ReplyFacts &facts, bool passHeader);
+
+// A reply's record R: the one its reader made, else read from the JSON the request parsed, else
+// from its text. Throws tk::json::ReadError.
+template <class R>
+R readReply(const ResponseModel &reply)
+{
+    if (const R *record = reply.recordAs<R>())
+        return *record;
+    if (!reply.readError.isEmpty())
+        throw tk::json::ReadError(reply.readError.toStdString());
+    if (reply.json)
+        return tk::json::read<R>(*reply.json);
+    return tk::json::parseAs<R>(reply.responseJson);
+}
