@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -16,9 +15,7 @@ constexpr qreal kRadius = 8;
 
 QMargins shadowRoom()
 {
-    const BoxShadow s = MyUtils::getCardShadow();
-    return QMargins(int(std::ceil(s.reachLeft())), int(std::ceil(s.reachTop())), int(std::ceil(s.reachRight())),
-                    int(std::ceil(s.reachBottom())));
+    return MyUtils::cardShadowRoom();
 }
 
 } // namespace

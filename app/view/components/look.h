@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+class QHBoxLayout;
+class QScrollArea;
 class QWidget;
 
 namespace look {
@@ -13,6 +15,11 @@ namespace look {
 void setTextStyle(QWidget *widget, const QColor &color, int pixelSize, QFont::Weight weight = QFont::Normal);
 // Only the text colour.
 void setTextColor(QWidget *widget, const QColor &color);
+
+// A frameless scroll area, resizing its content, through which the page behind shows.
+QScrollArea *transparentScrollArea(const QString &objectName);
+// A row holding `widget` in its middle: as wide as the row up to the widget's maximum width.
+QHBoxLayout *centeredRow(QWidget *widget);
 
 inline QColor withAlpha(QColor color, qreal alpha)
 {

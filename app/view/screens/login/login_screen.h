@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class QStackedWidget;
+class SubmitControl;
 class CustomTextField;
 namespace tk {
 class ElidedLabel;
@@ -35,7 +35,7 @@ private:
     CustomTextField *m_email;
     CustomTextField *m_password;
     QCheckBox *m_remember;
-    QStackedWidget *m_submit;
+    SubmitControl *m_submit;
     QWidget *m_registration;
     tk::ElidedLabel *m_server;
 };
