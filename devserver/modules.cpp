@@ -15,6 +15,7 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerEstimateRoutes(routes, data);
     registerProposalRoutes(routes, data);
     registerTicketRoutes(routes, data);
+    registerChangelogRoutes(routes, data);
 }
 
 } // namespace devserver

@@ -21,5 +21,7 @@ void registerContractRoutes(Routes &routes, Data &data);
 void registerEstimateRoutes(Routes &routes, Data &data);
 void registerProposalRoutes(Routes &routes, Data &data);
 void registerTicketRoutes(Routes &routes, Data &data);
+// The releases of "What's New".
+void registerChangelogRoutes(Routes &routes, Data &data);
 
 } // namespace devserver
