@@ -8,11 +8,6 @@
 
 #include "shots.h"
 
-#include "data/controller/login/login_controller.h"
-#include "data/repo/login/login_repo.h"
-#include "data/services/api_client.h"
-#include "support/test_support.h"
-#include "tk/registry.h"
 #include "view/screens/hub/command_hub_screen.h"
 
 #include <QAbstractButton>
@@ -29,13 +24,7 @@ CommandHubScreen *signInToHub(shots::Context &ctx, const QString &email, const Q
     QWidget *window = ctx.window();
     if (size.isValid())
         window->resize(size);
-    auto *repo = new LoginRepo(tk::registry().find<ApiClient>());
-    LoginController login(repo);
-    repo->setParent(&login);
-    login.emailController->setText(email);
-    login.passwordController->setText(password);
-    testing::await(login.loginUser());
-    ctx.waitForContent();
+    ctx.signInThroughApp(email, password);
     return window->findChild<CommandHubScreen *>();
 }
 

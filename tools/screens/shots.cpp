@@ -1,6 +1,11 @@
 #include "shots.h"
 
 #include "core/theme/app_theme.h"
+#include "data/controller/login/login_controller.h"
+#include "data/repo/login/login_repo.h"
+#include "data/services/api_client.h"
+#include "tk/registry.h"
+#include "tk/text_controller.h"
 #include "support/test_support.h"
 #include "tk/navigator.h"
 #include "view/components/custom_loader.h"
@@ -33,6 +38,18 @@ QWidget *Context::window()
         m_window->show();
     }
     return m_window;
+}
+
+void Context::signInThroughApp(const QString &email, const QString &password)
+{
+    window();
+    auto *repo = new LoginRepo(tk::registry().find<ApiClient>());
+    LoginController login(repo);
+    repo->setParent(&login);
+    login.emailController->setText(email);
+    login.passwordController->setText(password);
+    testing::await(login.loginUser());
+    waitForContent();
 }
 
 void Context::signIn(const QString &email, const QString &password)

@@ -54,6 +54,9 @@ public:
     // Stores the demo user's access token as a sign-in would.
     void signIn(const QString &email = QStringLiteral("admin@norvex.example"),
                 const QString &password = QStringLiteral("Admin@2026"));
+    // Signs in through the sign-in controller as a user would: the session keys are stored and
+    // the hub opens on "/dashboard_screen" (its first load finished).
+    void signInThroughApp(const QString &email, const QString &password);
     // Replaces the whole navigation stack by `route`.
     bool open(const QString &route, const QVariant &argument = {});
     // Runs the event loop for `ms`.

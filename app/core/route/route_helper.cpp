@@ -1,8 +1,14 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/api_logs/api_logs_screen.h"
+#include "view/screens/forgot_password/forget_password_screen.h"
+#include "view/screens/home/home_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/login/login_screen.h"
+#include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/profile/profile_screen.h"
+#include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
 
 RouteHelper::RouteHelper()
@@ -12,8 +18,14 @@ RouteHelper::RouteHelper()
         {splashScreen, [](const QVariant &) -> QWidget * { return new SplashScreen; }},
         {onboardScreen, [](const QVariant &) -> QWidget * { return new OnBoardIntroScreen; }},
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
+        {registrationScreen, [](const QVariant &) -> QWidget * { return new RegistrationScreen; }},
+        {forgotPasswordScreen, [](const QVariant &) -> QWidget * { return new ForgetPasswordScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {legacyOverviewScreen, [](const QVariant &) -> QWidget * { return new HomeScreen; }},
+        {profileScreen, [](const QVariant &) -> QWidget * { return new ProfileScreen; }},
+        {settingsScreen, [](const QVariant &) -> QWidget * { return new MenuScreen; }},
+        {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},
     };
 }
 
@@ -23,4 +35,31 @@ tk::RouteTable RouteHelper::table() const
     for (const auto &[name, builder] : routes)
         t.insert(name, builder);
     return t;
+}
+
+QString RouteHelper::idArgument(const QVariant &argument)
+{
+    return argument.isValid() && !argument.isNull() ? argument.toString() : QString();
+}
+
+int RouteHelper::partyIdArgument(const QVariant &argument)
+{
+    bool ok = false;
+    int id = 0;
+    switch (argument.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        id = argument.toInt(&ok);
+        break;
+    case QMetaType::QString:
+        id = argument.toString().toInt(&ok);
+        break;
+    default:
+        break;
+    }
+    return ok ? id : 1;
 }
