@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "core/helper/app_exit.h"
+#include "core/helper/url_launcher.h"
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "data/controller/common/theme_controller.h"
@@ -88,6 +89,7 @@ QCoro::Task<> main(norvex::AppHost *host)
 {
     // 1. The toolkit's binding to the engine.
     AppExit::setHost(host);
+    UrlLauncher::install();
     if (host)
         tk::Assets::setRoot(host->assetsPath());
 

@@ -15,6 +15,8 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerEstimateRoutes(routes, data);
     registerProposalRoutes(routes, data);
     registerTicketRoutes(routes, data);
+    registerFileRoutes(routes, data);
+    registerVynRoutes(routes, data);
     registerChangelogRoutes(routes, data);
 }
 

@@ -21,6 +21,10 @@ void registerContractRoutes(Routes &routes, Data &data);
 void registerEstimateRoutes(Routes &routes, Data &data);
 void registerProposalRoutes(Routes &routes, Data &data);
 void registerTicketRoutes(Routes &routes, Data &data);
+// The pictures attached to ticket comments ("/files/timeline_files/<name>").
+void registerFileRoutes(Routes &routes, Data &data);
+// The AI assistant: reads the invoices, payments and the point-of-sale catalogue when asked.
+void registerVynRoutes(Routes &routes, Data &data);
 // The releases of "What's New".
 void registerChangelogRoutes(Routes &routes, Data &data);
 

@@ -15,6 +15,7 @@ namespace devserver {
 
 namespace {
 const std::string kBase = "/customersapi/";
+const std::string kFiles = "/files/";
 
 std::string lower(std::string s)
 {
@@ -272,7 +273,9 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
         }
     }
 
-    const std::string below = req.path.rfind(kBase, 0) == 0 ? req.path.substr(kBase.size()) : std::string();
+    const std::string below = req.path.rfind(kBase, 0) == 0     ? req.path.substr(kBase.size())
+                              : req.path.rfind(kFiles, 0) == 0 ? req.path
+                                                               : std::string();
 
     // A scripted reply wins over the route.
     std::optional<ScriptedReply> scripted;
@@ -331,6 +334,7 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
     }
 
     bool pathKnown = false;
+    std::optional<Reply> reply;
     for (const Route &route : m_routes.all()) {
         std::smatch match;
         if (!std::regex_match(below, match, route.pattern))
@@ -354,7 +358,13 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
         }
         request.match = std::move(match);
         // The handler's match refers to `below`, which lives until the reply is sent.
-        send(route.handler(request, m_data));
+        reply = route.handler(request, m_data);
+        break;
+    }
+    if (reply) {
+        for (int waited = 0; waited < reply->delayMs && !m_stopping; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        send(*reply);
         return;
     }
     send(Reply::failure(pathKnown ? "Method not allowed" : "Not found", pathKnown ? 405 : 404));

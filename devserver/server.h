@@ -79,6 +79,8 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
+    // Sent this much later, as a slow service would answer; the data lock is not held meanwhile.
+    int delayMs = 0;
 
     static Reply json(const bj::value &value, int status = 200);
     // {"success": false, "message": message}
@@ -108,7 +110,10 @@ enum class Access { Public, SignedIn };
 
 struct Route {
     std::string method; // "GET", "POST" ...
-    std::regex pattern; // matched against the whole path below "/customersapi/"
+    // Matched against the whole path below "/customersapi/"; the files the server keeps
+    // (attachments, profile images) lie outside the API and are matched by their whole path,
+    // "/files/timeline_files/a.png".
+    std::regex pattern;
     Access access;
     Handler handler;
 };

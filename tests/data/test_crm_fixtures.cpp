@@ -15,6 +15,7 @@
 #include "data/model/ticket/ticket_details_model.h"
 #include "data/model/ticket/ticket_types_model.h"
 #include "data/services/api_client.h"
+#include "tk/widgets/guarded_svg_picture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -213,6 +214,8 @@ private slots:
                 continue;
             ++fiscal;
             QVERIFY(d.data->fbrQrSvg);
+            // The client draws it only through the guarded picture: it must pass its checks.
+            QVERIFY(tk::GuardedSvgPicture::checked(*d.data->fbrQrSvg));
             QSvgRenderer svg(d.data->fbrQrSvg->toUtf8());
             QVERIFY(svg.isValid());
             QImage image(140, 140, QImage::Format_RGB32);

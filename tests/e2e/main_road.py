@@ -3,84 +3,38 @@ modules; then what the server saw and what the stores hold."""
 
 import configparser
 import json
-import os
 import subprocess
-import sys
 import time
 
-import pyatspi
-
 import atspi
+from road import check, drive, field, finish, LOG, SETTINGS_FILE as SETTINGS
 
-WORK = os.environ["NORVEX_E2E_WORK"]
-PROGRAM = os.environ["NORVEX_E2E_PROGRAM"]
-SETTINGS = os.environ["NORVEX_SETTINGS_FILE"]
-
-EDITABLE = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
 # What the staff user's hub offers, and what it must not (the user has no point of sale).
 STAFF_CARDS = ["Project Portfolios", "Tasks & Deliverables", "Support Tickets", "Invoices & Billing",
                "Legal Contracts", "Shift Attendance", "VYN Brain Chat"]
 NOT_STAFF = ["POS Counter Terminal", "Purchase Orders"]
 
-failures = []
 
+def steps(app):
+    # Onboarding, on a first start: Next, Next, Get Started.
+    for label in ("Next", "Next", "Get Started"):
+        button = atspi.find(app, label, timeout=40)
+        time.sleep(0.5)  # the page change of the previous press settles
+        atspi.press(button)
+    check(True, "onboarding passed with Next, Next, Get Started")
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    else:
-        print("ok:", message, flush=True)
+    # Sign in as the demo staff user.
+    atspi.type_into(field(app, "Email"), "staff@norvex.example")
+    atspi.type_into(field(app, "Password"), "Staff@2026")
+    atspi.press(atspi.find(app, "Sign In"))
 
-
-def field(app, name):
-    def lookup():
-        for node in atspi.find_all(app, name):
-            if node.getRole() in EDITABLE:
-                return node
-        return None
-    return atspi.wait_for(lookup, f"the field {name!r}")
-
-
-def drive():
-    log = open(os.path.join(WORK, "program.log"), "w")
-    program = subprocess.Popen([PROGRAM], stdout=log, stderr=subprocess.STDOUT, cwd=WORK)
-    try:
-        app = atspi.application("norvex-workspace")
-
-        # Onboarding, on a first start: Next, Next, Get Started.
-        for label in ("Next", "Next", "Get Started"):
-            button = atspi.find(app, label, timeout=40)
-            time.sleep(0.5)  # the page change of the previous press settles
-            atspi.press(button)
-        check(True, "onboarding passed with Next, Next, Get Started")
-
-        # Sign in as the demo staff user.
-        atspi.type_into(field(app, "Email"), "staff@norvex.example")
-        atspi.type_into(field(app, "Password"), "Staff@2026")
-        atspi.press(atspi.find(app, "Sign In"))
-
-        # The hub, drawn with the staff user's modules.
-        atspi.wait_for(lambda: all(n in atspi.names(app) for n in STAFF_CARDS[:2]), "the hub's module cards", 30)
-        shown = set(atspi.names(app))
-        for card in STAFF_CARDS:
-            check(card in shown, f"the hub offers {card!r}")
-        for card in NOT_STAFF:
-            check(card not in shown, f"the hub does not offer {card!r}")
-    except atspi.Timeout as e:
-        failures.append(str(e))
-        print("FAIL:", e, flush=True)
-        try:
-            print("on screen:", sorted(set(atspi.names(app)))[:80], flush=True)
-        except Exception:
-            pass
-    finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-        log.close()
+    # The hub, drawn with the staff user's modules.
+    atspi.wait_for(lambda: all(n in atspi.names(app) for n in STAFF_CARDS[:2]), "the hub's module cards", 30)
+    shown = set(atspi.names(app))
+    for card in STAFF_CARDS:
+        check(card in shown, f"the hub offers {card!r}")
+    for card in NOT_STAFF:
+        check(card not in shown, f"the hub does not offer {card!r}")
 
 
 def stored_token():
@@ -93,7 +47,7 @@ def stored_token():
 
 
 def verify():
-    requests = [json.loads(line) for line in open(os.path.join(WORK, "requests.jsonl"))]
+    requests = [json.loads(line) for line in open(LOG)]
     logins = [i for i, r in enumerate(requests) if r["path"] == "/customersapi/login" and r["method"] == "POST"]
     check(len(logins) == 1, "one sign-in request")
     if not logins:
@@ -135,10 +89,6 @@ def verify():
     check("projects" in modules and "pos" not in modules, f"the settings hold the staff user's modules {modules}")
 
 
-drive()
+log_path = drive("program", steps)
 verify()
-if failures:
-    print(f"{len(failures)} check(s) failed", flush=True)
-    print(open(os.path.join(WORK, "program.log")).read()[-4000:])
-    sys.exit(1)
-print("the main road holds", flush=True)
+finish("main", log_path)

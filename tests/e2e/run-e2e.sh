@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main road end to end: the real program folder under Xvfb, the credential store on
+# The roads end to end: the real program folder under Xvfb, the credential store on
 # gnome-keyring in a private D-Bus session, against the local workspace server.
 #   run-e2e.sh <build folder>
 set -euo pipefail
@@ -25,4 +25,14 @@ INI
 
 export NORVEX_E2E_WORK="$work" NORVEX_E2E_PROGRAM="$build/program/norvex-workspace"
 export NORVEX_SETTINGS_FILE="$work/settings.ini"
-"$here/../support/with-session.sh" --display /usr/bin/python3 "$here/main_road.py"
+# The roads run one after the other in one session (display, D-Bus, keyring) against one
+# server; each reads the part of the request log written while it drove.
+roads=(main_road.py conversations_road.py)
+export NORVEX_E2E_ROADS="${roads[*]}" NORVEX_E2E_HERE="$here"
+"$here/../support/with-session.sh" --display bash -c '
+  status=0
+  for road in $NORVEX_E2E_ROADS; do
+    echo "== $road"
+    /usr/bin/python3 "$NORVEX_E2E_HERE/$road" || status=1
+  done
+  exit $status'

@@ -9,10 +9,25 @@
 #include "tk/settings_store.h"
 #include "tk/translations.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <boost/json.hpp>
 
 namespace testing {
+
+devserver::ScriptedReply pictureReply(QSize size, const QColor &color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    devserver::ScriptedReply r = reply(200, bytes.toStdString());
+    r.contentType = "image/png";
+    return r;
+}
 
 World::World()
 {

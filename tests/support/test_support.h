@@ -4,6 +4,8 @@
 
 #include "server.h"
 
+#include <QColor>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -38,6 +40,9 @@ inline devserver::ScriptedReply reply(int status, std::string body, int times = 
     r.times = times;
     return r;
 }
+
+// A PNG picture of `size` in one colour, as the server sends pictures.
+devserver::ScriptedReply pictureReply(QSize size, const QColor &color);
 
 inline devserver::ScriptedReply dropped()
 {

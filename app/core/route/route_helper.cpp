@@ -7,9 +7,11 @@
 #include "view/screens/login/login_screen.h"
 #include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/profile/profile_screen.h"
 #include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
 {
@@ -26,6 +28,8 @@ RouteHelper::RouteHelper()
         {profileScreen, [](const QVariant &) -> QWidget * { return new ProfileScreen; }},
         {settingsScreen, [](const QVariant &) -> QWidget * { return new MenuScreen; }},
         {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},
+        {privacyScreen, [](const QVariant &) -> QWidget * { return new PrivacyPolicyScreen; }},
+        {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }
 

@@ -12,7 +12,6 @@
 #include "view/components/no_data_widget.h"
 #include "view/components/table_item.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -20,17 +19,6 @@
 #include <QTest>
 
 namespace {
-
-std::string pngBytes(const QColor &color)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 // The world of a test that fetches pictures: idle connections are closed before the server
 // stops, so that it need not wait out their keep-alive.
@@ -136,10 +124,7 @@ private slots:
     {
         ImageWorld world;
         tk::NetworkImage::clearMemoryCache();
-        devserver::ScriptedReply picture;
-        picture.body = pngBytes(Qt::red);
-        picture.contentType = "image/png";
-        world.server.script("avatars/amara.png", picture);
+        world.server.script("avatars/amara.png", testing::pictureReply(QSize(8, 8), Qt::red));
         const QString url = QString::fromStdString(world.server.url()) + "/customersapi/avatars/amara.png";
         QFile::remove(tk::NetworkImage::cacheFileOf(url));
         CircleImageWidget first(60, 60, url);

@@ -18,6 +18,13 @@ QEasingCurve easeIn()
     return curve;
 }
 
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
 QEasingCurve emphasizedEaseInOut()
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);

@@ -9,6 +9,8 @@ namespace tk::curves {
 QEasingCurve fastLinearToSlowEaseIn();
 // Slow to start, then steady (the error snack bar's entry).
 QEasingCurve easeIn();
+// Quick to start, settling gently (the chat's scroll to its newest bubble).
+QEasingCurve easeOut();
 // A slow start, a quick middle and a long soft landing (the success snack bar's entry).
 QEasingCurve emphasizedEaseInOut();
 

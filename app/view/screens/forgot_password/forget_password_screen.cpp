@@ -14,7 +14,7 @@
 #include "view/components/custom_text_field.h"
 #include "view/components/rounded_button.h"
 #include "view/components/look.h"
-#include "view/components/submit_control.h"
+#include "view/components/submit_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +54,8 @@ ForgetPasswordScreen::ForgetPasswordScreen(QWidget *parent) : QWidget(parent)
     m_email->setObjectName(QStringLiteral("resetEmailField"));
     formColumn->addWidget(m_email);
     formColumn->addSpacing(25);
-    m_submit = new SubmitControl(QStringLiteral("resetSubmit"), QStringLiteral("Submit"), [this] { submit(); });
+    m_submit = new SubmitButton(QStringLiteral("Submit"), [this] { submit(); });
+    m_submit->setNames(QStringLiteral("resetSubmit"));
     m_button = m_submit->button();
     formColumn->addWidget(m_submit);
 

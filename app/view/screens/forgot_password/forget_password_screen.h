@@ -9,7 +9,7 @@
 
 class CustomTextField;
 class ForgetPasswordController;
-class SubmitControl;
+class SubmitButton;
 class RoundedButton;
 
 class ForgetPasswordScreen : public QWidget {
@@ -27,6 +27,6 @@ private:
 
     QPointer<ForgetPasswordController> m_controller;
     CustomTextField *m_email;
-    SubmitControl *m_submit;
+    SubmitButton *m_submit;
     RoundedButton *m_button;
 };

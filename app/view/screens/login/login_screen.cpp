@@ -19,7 +19,7 @@
 #include "view/components/custom_text_field.h"
 #include "view/components/look.h"
 #include "view/components/rounded_button.h"
-#include "view/components/submit_control.h"
+#include "view/components/submit_button.h"
 #include "view/components/will_pop_widget.h"
 #include "view/screens/login/workspace_server_dialog.h"
 
@@ -176,7 +176,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     formLayout->addLayout(options);
     formLayout->addSpacing(20);
 
-    m_submit = new SubmitControl(QStringLiteral("signIn"), QStringLiteral("Sign In"), [this] { this->signIn(); });
+    m_submit = new SubmitButton(QStringLiteral("Sign In"), [this] { this->signIn(); });
+    m_submit->setNames(QStringLiteral("signIn"));
     RoundedButton *signIn = m_submit->button();
     formLayout->addWidget(m_submit);
 

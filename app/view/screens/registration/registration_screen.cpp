@@ -19,7 +19,7 @@
 #include "view/components/custom_text_field.h"
 #include "view/components/look.h"
 #include "view/components/rounded_button.h"
-#include "view/components/submit_control.h"
+#include "view/components/submit_button.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -300,7 +300,8 @@ AccountForm::AccountForm(RegistrationController *controller, QWidget *parent) : 
     column->addLayout(agreement);
     column->addSpacing(22);
 
-    m_submit = new SubmitControl(QStringLiteral("signUp"), QStringLiteral("Sign Up"), [this] { submit(); });
+    m_submit = new SubmitButton(QStringLiteral("Sign Up"), [this] { submit(); });
+    m_submit->setNames(QStringLiteral("signUp"));
     m_signUp = m_submit->button();
     column->addWidget(m_submit);
 

@@ -17,7 +17,7 @@ class CustomTextField;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
-class SubmitControl;
+class SubmitButton;
 class RegistrationController;
 class RoundedButton;
 
@@ -95,7 +95,7 @@ private:
     AgreeCheckBox *m_agree;
     QLabel *m_agreeText;
     QPushButton *m_policies;
-    SubmitControl *m_submit;
+    SubmitButton *m_submit;
     RoundedButton *m_signUp;
 };
 

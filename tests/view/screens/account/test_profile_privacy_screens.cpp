@@ -1,11 +1,14 @@
-// The profile page: the record's name and subtitle rules, the rows and their empty values, a
-// failed load, and what it sends.
+// The profile page (the record's name and subtitle rules, the rows and their empty values, a
+// failed load) and the privacy page (the document from each reply shape), and what both send.
 
 #include "core/route/route_helper.h"
+#include "data/controller/privacy/privacy_controller.h"
 #include "data/controller/profile/profile_controller.h"
 #include "data/data_test_support.h"
 #include "view/components/card_column.h"
 #include "view/components/custom_loader.h"
+#include "tk/widgets/html_view.h"
+#include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/profile/profile_screen.h"
 
 #include <QApplication>
@@ -14,7 +17,7 @@
 
 using namespace testing;
 
-class ProfileScreenTest : public QObject {
+class ProfilePrivacyScreensTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DataWorld> world;
 
@@ -124,7 +127,51 @@ private slots:
         QCOMPARE(text(screen, "profileSubtitle"), QStringLiteral("NORVEX Workspace - "));
         QCOMPARE(body(screen, "profilePhone"), QStringLiteral("-"));
     }
+
+    void thePrivacyDocument_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body"); // "" for the server's own page
+        QTest::addColumn<QString>("shown"); // the start of the text as read
+        QTest::addColumn<bool>("failed"); // an error snack bar shows
+        QTest::newRow("the server's page") << 0 << "" << "Privacy Policy" << false;
+        QTest::newRow("data as the document") << 200 << R"({"success": true, "data": "<p>We keep <b>little</b>.</p>"})"
+                                              << "We keep little." << false;
+        QTest::newRow("data.description") << 200 << R"({"success": true, "data": {"description": "<h2>Terms</h2>"}})"
+                                          << "Terms" << false;
+        QTest::newRow("no document") << 200 << R"({"success": true, "data": {"title": "Privacy"}})" << "" << false;
+        QTest::newRow("not JSON") << 200 << "<html>maintenance</html>" << "" << false;
+        QTest::newRow("a failed load") << 500 << "" << "" << true;
+    }
+    void thePrivacyDocument()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, shown);
+        QFETCH(bool, failed);
+        if (status)
+            world->server.script("knowledge_base/privacy-policy", reply(status, body.toStdString()));
+        tk::nav().offAll(RouteHelper::privacyScreen);
+        auto *screen = qobject_cast<PrivacyPolicyScreen *>(tk::nav().currentPage());
+        QVERIFY(screen);
+        auto *c = tk::registry().find<PrivacyController>();
+        QVERIFY(c->isLoading && screen->findChild<CustomLoader *>()->isVisibleTo(screen));
+        QTRY_VERIFY(!c->isLoading);
+        QVERIFY(!screen->findChild<CustomLoader *>()->isVisibleTo(screen));
+        QVERIFY(screen->htmlView()->isVisibleTo(screen));
+        QVERIFY(screen->htmlView()->plainText().trimmed().startsWith(shown));
+        if (shown.isEmpty())
+            QVERIFY(screen->htmlView()->plainText().trimmed().isEmpty());
+        const QList<Snack> snacks = takeSnacks();
+        QCOMPARE(snacks.size(), failed ? 1 : 0);
+        if (failed)
+            QCOMPARE(snacks.first().kind, QStringLiteral("error"));
+        // A public page: no token travels, even with a user signed in.
+        const auto sent = world->server.requestsTo("knowledge_base/privacy-policy");
+        QCOMPARE(sent.size(), size_t(1));
+        QVERIFY(!sent.front().hasHeader("authorization"));
+    }
 };
 
-QTEST_MAIN(ProfileScreenTest)
-#include "test_profile_screen.moc"
+QTEST_MAIN(ProfilePrivacyScreensTest)
+#include "test_profile_privacy_screens.moc"

@@ -1,0 +1,373 @@
+// The HTML view and the guarded SVG picture: server content drawn offline, links opened only
+// for the web and mail (through the URL-launching plug-in's channel), and SVG documents drawn
+// only when they refer to nothing outside themselves.
+
+#include "core/helper/app_exit.h"
+#include "core/helper/url_launcher.h"
+#include "norvex/app_host.h"
+#include "support/test_support.h"
+#include "tk/http.h"
+#include "tk/navigator.h"
+#include "tk/widgets/guarded_svg_picture.h"
+#include "tk/widgets/html_view.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QNetworkReply>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTest>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+QByteArray pngBytes(const QColor &color)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool showsColour(QWidget *widget, QRgb wanted)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAbs(qRed(image.pixel(x, y)) - qRed(wanted)) < 8 && qAbs(qGreen(image.pixel(x, y)) - qGreen(wanted)) < 8 &&
+                qAbs(qBlue(image.pixel(x, y)) - qBlue(wanted)) < 8)
+                return true;
+    return false;
+}
+
+// The character format of the first occurrence of `text` in the view's document.
+QTextCharFormat formatOf(const tk::HtmlView &view, const QString &text)
+{
+    QTextCursor found = view.document()->find(text);
+    QTextCursor at(const_cast<QTextDocument *>(view.document()));
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+// Clicks the middle of `text` where the view shows it.
+void clickText(tk::HtmlView &view, const QString &text)
+{
+    QTextBrowser *browser = view.textBrowser();
+    QTextCursor found = view.document()->find(text);
+    QVERIFY2(!found.isNull(), qPrintable(text));
+    QTextCursor middle(found);
+    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    const QPoint at = browser->cursorRect(middle).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The engine's side as the application sees it: records the method calls and answers them.
+class RecordingHost : public norvex::AppHost {
+public:
+    struct Call {
+        QString channel, method;
+        QByteArray arguments;
+    };
+    std::vector<Call> calls;
+    norvex::MethodResult answer{norvex::MethodResult::Kind::Success, "true", {}, {}};
+
+    QStringList entryArguments() const override { return {}; }
+    QString assetsPath() const override { return {}; }
+    void runApp(QWidget *) override {}
+    void invokeMethod(const QString &channel, const QString &method, const QByteArray &argumentsJson,
+                      std::function<void(const norvex::MethodResult &)> reply) override
+    {
+        calls.push_back({channel, method, argumentsJson});
+        reply(answer);
+    }
+    void exit(int) override {}
+};
+
+QString qrSvg(const QString &inside = QStringLiteral("<rect x=\"0\" y=\"0\" width=\"21\" height=\"21\" fill=\"#000000\"/>"))
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "viewBox=\"0 0 21 21\" width=\"21\" height=\"21\">%1</svg>")
+        .arg(inside);
+}
+
+} // namespace
+
+class HtmlAndSvgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_opened.clear();
+        tk::HtmlView::setLinkOpener([this](const QUrl &url) { m_opened.push_back(url); });
+    }
+
+    void cleanup()
+    {
+        tk::HtmlView::setLinkOpener({});
+        AppExit::setHost(nullptr);
+    }
+
+    void nothingIsFetchedFromTheNetwork()
+    {
+        testing::World world;
+        world.server.script("remote.png", {200, pngBytes(Qt::red).toStdString(), "image/png", {}, 0, false, -1});
+        world.server.script("remote.css", {200, "p { color: #ff0000; }", "text/css", {}, 0, false, -1});
+        const QString base = QString::fromStdString(world.server.url()) + QStringLiteral("/customersapi/");
+
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<link rel=\"stylesheet\" href=\"%1remote.css\">"
+                                    "<style>@import url(%1remote.css);</style>"
+                                    "<p>Terms</p><img src=\"%1remote.png\" width=\"40\" height=\"40\">")
+                         .arg(base));
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.plainText().contains(QStringLiteral("Terms")));
+        QVERIFY(!showsColour(&view, qRgb(255, 0, 0)));
+
+        // A request of our own after the drawing: once the server has logged it, anything the
+        // view had sent would be there before it.
+        std::unique_ptr<QNetworkReply> marker(
+            tk::Http::client()->get(QNetworkRequest(QUrl(base + QStringLiteral("overview")))));
+        QTRY_VERIFY(marker->isFinished());
+        const auto requests = world.server.requests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests.front().path, std::string("/customersapi/overview"));
+    }
+
+    void nothingIsReadFromTheDisk()
+    {
+        QTemporaryDir folder;
+        QFile png(folder.filePath(QStringLiteral("red.png")));
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(pngBytes(Qt::red));
+        png.close();
+        QFile css(folder.filePath(QStringLiteral("red.css")));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { color: #ff0000; }");
+        css.close();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const QString file = QUrl::fromLocalFile(folder.filePath(QString())).toString();
+
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<link rel=\"stylesheet\" href=\"%1red.css\"><link rel=\"stylesheet\" href=\"red.css\">"
+                                    "<p>Terms of the contract</p>"
+                                    "<img src=\"%1red.png\" width=\"40\" height=\"40\">"
+                                    "<img src=\"red.png\" width=\"40\" height=\"40\">")
+                         .arg(file));
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const bool red = showsColour(&view, qRgb(255, 0, 0));
+        QDir::setCurrent(previous);
+        QVERIFY(!red);
+        QVERIFY(view.plainText().contains(QStringLiteral("Terms of the contract")));
+    }
+
+    void scriptsNeitherRunNorShow()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<script>document.write('injected')</script>"
+                                    "<p onclick=\"alert(1)\">Signed by both parties</p>"));
+        QVERIFY(!view.plainText().contains(QStringLiteral("injected")));
+        QCOMPARE(view.plainText().trimmed(), QStringLiteral("Signed by both parties"));
+        QCOMPARE(view.accessibleName(), QStringLiteral("Signed by both parties"));
+    }
+
+    void linksOpenOnlyForTheWebAndMail_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://workspace.norvex.example/terms" << true;
+        QTest::newRow("http") << "http://127.0.0.1:8084/" << true;
+        QTest::newRow("mailto") << "mailto:legal@norvex.example" << true;
+        QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("relative") << "terms.html" << false;
+        QTest::newRow("ftp") << "ftp://norvex.example/terms.pdf" << false;
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
+        QTest::newRow("https without host") << "https:///terms" << false;
+        QTest::newRow("mailto without address") << "mailto:" << false;
+    }
+
+    void linksOpenOnlyForTheWebAndMail()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, opens);
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p>Read the <a href=\"%1\">full terms</a> first.</p>").arg(href.toHtmlEscaped()));
+        view.resize(400, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        clickText(view, QStringLiteral("full terms"));
+        if (opens)
+            QCOMPARE(m_opened, std::vector<QUrl>{QUrl(href)});
+        else
+            QVERIFY(m_opened.empty());
+    }
+
+    void aLinkOpensFromTheKeyboard()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p><a href=\"javascript:void(0)\">Script</a> and "
+                                    "<a href=\"https://norvex.example/help\">Help</a></p>"));
+        view.resize(400, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        QTRY_VERIFY(view.textBrowser()->hasFocus());
+        QTest::keyClick(view.textBrowser(), Qt::Key_Tab);
+        QTest::keyClick(view.textBrowser(), Qt::Key_Return);
+        QVERIFY(m_opened.empty());
+        QTest::keyClick(view.textBrowser(), Qt::Key_Tab);
+        QTest::keyClick(view.textBrowser(), Qt::Key_Return);
+        QCOMPARE(m_opened, std::vector<QUrl>{QUrl(QStringLiteral("https://norvex.example/help"))});
+    }
+
+    void elementStylesRestyleByName()
+    {
+        const QColor gold(0xD4, 0xAF, 0x37), amber(0xF5, 0x9E, 0x0B);
+        tk::HtmlView view;
+        view.setBaseStyle({.color = QColor(Qt::white), .lineHeight = 1.4});
+        view.setElementStyles({{QStringLiteral("h2"), {.color = gold, .weight = QFont::Bold}},
+                               {QStringLiteral("h3"), {.color = gold, .weight = QFont::Bold}},
+                               {QStringLiteral("strong"), {.color = amber}},
+                               {QStringLiteral("p{color:red} p"), {.color = QColor(Qt::red)}}});
+        view.setHtml(QStringLiteral("<h2>Scope</h2><h3>Steps</h3><p>Plain <strong>Key</strong> text</p>"));
+
+        QCOMPARE(formatOf(view, QStringLiteral("Scope")).foreground().color(), gold);
+        QCOMPARE(formatOf(view, QStringLiteral("Scope")).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatOf(view, QStringLiteral("Steps")).foreground().color(), gold);
+        QCOMPARE(formatOf(view, QStringLiteral("Key")).foreground().color(), amber);
+        // Base text keeps the view's colour: no element style reached it.
+        QCOMPARE(formatOf(view, QStringLiteral("Plain")).foreground().style(), Qt::NoBrush);
+        QCOMPARE(view.textBrowser()->palette().color(QPalette::Text), QColor(Qt::white));
+        const QTextBlock paragraph = view.document()->findBlock(view.document()->find(QStringLiteral("Plain")).position());
+        QCOMPARE(paragraph.blockFormat().lineHeight(), 140.0);
+        QCOMPARE(paragraph.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    }
+
+    void theViewGrowsWithItsContent()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p>One</p>"));
+        const int one = view.heightForWidth(300);
+        view.setHtml(QStringLiteral("<p>One</p><p>Two</p><p>Three</p>"));
+        QVERIFY2(view.heightForWidth(300) > 2 * one, qPrintable(QString::number(view.heightForWidth(300))));
+        QVERIFY(view.heightForWidth(80) >= view.heightForWidth(300));
+    }
+
+    void theApplicationOpensLinksThroughTheUrlLauncherChannel()
+    {
+        RecordingHost host;
+        AppExit::setHost(&host);
+        UrlLauncher::install();
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p><a href=\"javascript:alert(1)\">Script</a></p>"
+                                    "<p><a href=\"https://norvex.example/terms?x=1&amp;y=2\">Terms</a></p>"));
+        view.resize(400, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        clickText(view, QStringLiteral("Script"));
+        QVERIFY(host.calls.empty());
+        clickText(view, QStringLiteral("Terms"));
+        QCOMPARE(host.calls.size(), size_t(1));
+        QCOMPARE(host.calls[0].channel, QStringLiteral("norvex/url_launcher"));
+        QCOMPARE(host.calls[0].method, QStringLiteral("launch"));
+        QCOMPARE(host.calls[0].arguments, QByteArray("{\"url\":\"https://norvex.example/terms?x=1&y=2\"}"));
+        QVERIFY(!tk::nav().currentSnackBar());
+    }
+
+    void aLinkThePluginRefusesShowsAnError()
+    {
+        tk::nav().reset();
+        RecordingHost host;
+        host.answer = {norvex::MethodResult::Kind::Error, {}, QStringLiteral("refused"), QStringLiteral("No.")};
+        AppExit::setHost(&host);
+        UrlLauncher::launch(QUrl(QStringLiteral("https://norvex.example/")));
+        QCOMPARE(host.calls.size(), size_t(1));
+        QTRY_VERIFY(tk::nav().currentSnackBar());
+        tk::nav().reset();
+    }
+
+    void svgIsDrawnOnlyWhenSelfContained_data()
+    {
+        QTest::addColumn<QString>("svg");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("a QR code") << qrSvg() << true;
+        QTest::newRow("blanks around it") << "\n  " + qrSvg() + "\n" << true;
+        QTest::newRow("references inside itself")
+            << qrSvg("<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#000\"/></linearGradient>"
+                     "<rect id=\"m\" width=\"21\" height=\"21\"/></defs>"
+                     "<use xlink:href=\"#m\" fill=\"url(#g)\"/><use href=\"#m\" style=\"fill:url('#g')\"/>")
+            << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("not SVG") << "<html><body>QR</body></html>" << false;
+        QTest::newRow("plain text") << "FBR|1182042601014100" << false;
+        QTest::newRow("an XML prolog first") << "<?xml version=\"1.0\"?>" + qrSvg() << false;
+        QTest::newRow("not well-formed") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>" << false;
+        QTest::newRow("external xlink:href") << qrSvg("<use xlink:href=\"http://127.0.0.1:1/qr.svg#m\"/>") << false;
+        QTest::newRow("external href") << qrSvg("<use href=\"file:///etc/qr.svg#m\"/>") << false;
+        QTest::newRow("link to a page") << qrSvg("<a href=\"https://norvex.example\"><rect width=\"2\" height=\"2\"/></a>")
+                                        << false;
+        QTest::newRow("url() outside") << qrSvg("<rect width=\"21\" height=\"21\" fill=\"url(http://x.example/p#g)\"/>")
+                                       << false;
+        QTest::newRow("url() outside in a style element")
+            << qrSvg("<style>rect { fill: url( 'file:///tmp/p.svg#g' ); }</style><rect width=\"2\" height=\"2\"/>") << false;
+        QTest::newRow("@import") << qrSvg("<style>@import \"https://x.example/qr.css\";</style>") << false;
+        QTest::newRow("image") << qrSvg("<image href=\"#self\" width=\"21\" height=\"21\"/>") << false;
+        QTest::newRow("script") << qrSvg("<script>alert(1)</script>") << false;
+        QTest::newRow("foreignObject") << qrSvg("<foreignObject><p>x</p></foreignObject>") << false;
+        QTest::newRow("event attribute") << qrSvg("<rect width=\"2\" height=\"2\" onload=\"alert(1)\"/>") << false;
+        QTest::newRow("processing instruction") << qrSvg("<?xml-stylesheet href=\"https://x.example/a.css\"?>") << false;
+
+        // The limit is the text's size, prolog-free documents padded with blanks inside.
+        const QString shell = qrSvg(QStringLiteral("%1<rect width=\"21\" height=\"21\"/>"));
+        const qsizetype room = tk::GuardedSvgPicture::maxBytes - (shell.size() - 2);
+        QTest::newRow("at 256 KiB") << shell.arg(QString(room, u' ')) << true;
+        QTest::newRow("over 256 KiB") << shell.arg(QString(room + 1, u' ')) << false;
+    }
+
+    void svgIsDrawnOnlyWhenSelfContained()
+    {
+        QFETCH(QString, svg);
+        QFETCH(bool, drawn);
+        QWidget page;
+        auto *picture = new tk::GuardedSvgPicture(QSize(140, 140), &page);
+        picture->setSvg(svg);
+        page.resize(160, 160);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(picture->isDrawn(), drawn);
+        QCOMPARE(picture->size(), QSize(140, 140));
+        QCOMPARE(showsColour(picture, qRgb(0, 0, 0)), drawn);
+    }
+
+    void svgIsDrawnAtTheSizeGiven()
+    {
+        const QImage receipt = tk::GuardedSvgPicture::render(qrSvg(), QSize(110, 110));
+        QCOMPARE(receipt.size(), QSize(110, 110));
+        // A square document fills the square: its corners are drawn.
+        QCOMPARE(qAlpha(receipt.pixel(1, 1)), 255);
+        QCOMPARE(qAlpha(receipt.pixel(108, 108)), 255);
+        tk::GuardedSvgPicture picture(QSize(140, 140));
+        picture.setSvg(qrSvg());
+        picture.setPictureSize(QSize(110, 110));
+        QCOMPARE(picture.sizeHint(), QSize(110, 110));
+        QVERIFY(picture.isDrawn());
+    }
+
+private:
+    std::vector<QUrl> m_opened;
+};
+
+QTEST_MAIN(HtmlAndSvgTest)
+#include "test_html_and_svg.moc"
