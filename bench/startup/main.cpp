@@ -1,12 +1,16 @@
-// Start-up benchmark: the time from process start to the hub's first drawn frame with the demo
-// staff user remembered, and the peak memory at that moment, beside the same figures for a bare
-// Qt window. Each figure is the median of several runs of a fresh process.
+// Start-up benchmark: the time from process start to the splash screen's first drawn frame and
+// to the hub's first drawn frame with the demo staff user remembered, and the peak memory at
+// those moments, beside the same figures for a bare Qt window. The hub's time is shown with the
+// splash screen's fixed pause apart from the rest. Each figure is the median of several runs of
+// a fresh process.
 //
-//   norvex-bench-startup            runs both and prints the comparison
+//   norvex-bench-startup            runs all and prints the comparison
 //   norvex-bench-startup --bare     one bare window (child)
-//   norvex-bench-startup --app URL TOKEN SETTINGS   one application start (child)
+//   norvex-bench-startup --splash|--app URL TOKEN SETTINGS   one application start (child)
 
+#include "core/route/route_helper.h"
 #include "data/controller/dashboard/dashboard_controller.h"
+#include "data/controller/splash/splash_controller.h"
 #include "my_app.h"
 #include "norvex/app_host.h"
 #include "server.h"
@@ -21,6 +25,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -97,7 +102,36 @@ public:
     void exit(int code) override { std::exit(code); }
 };
 
-int application(int argc, char **argv, const QString &url, const QString &token, const QString &settings)
+// The splash screen's pause, as this run saw it: from the controller's last change before the
+// routing (the handled reply) to the route leaving the splash screen.
+class PauseWatch : public QObject {
+public:
+    PauseWatch()
+    {
+        m_clock.start();
+        connect(&tk::nav(), &tk::Navigator::routeChanged, this, [this] {
+            if (auto *c = tk::registry().isRegistered<SplashController>() ? tk::registry().find<SplashController>()
+                                                                           : nullptr;
+                c && c != m_controller) {
+                m_controller = c;
+                connect(c, &tk::Controller::changed, this, [this] { m_lastChange = m_clock.elapsed(); });
+            }
+            if (tk::nav().current() != RouteHelper::splashScreen && m_lastChange >= 0 && m_pause < 0) {
+                m_pause = m_clock.elapsed() - m_lastChange;
+                std::printf("pause %lld\n", (long long)m_pause);
+                std::fflush(stdout);
+            }
+        });
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QPointer<SplashController> m_controller;
+    qint64 m_lastChange = -1;
+    qint64 m_pause = -1;
+};
+
+int application(int argc, char **argv, bool splashOnly, const QString &token, const QString &settings)
 {
     QApplication app(argc, argv);
     qputenv("NORVEX_SETTINGS_FILE", settings.toLocal8Bit());
@@ -105,17 +139,23 @@ int application(int argc, char **argv, const QString &url, const QString &token,
     tk::CredentialStore::setInstance(credentials);
     QCoro::waitFor(credentials->write(QStringLiteral("access_token"), token));
     Host host;
-    // The hub's first frame with its dashboard in: the loader gone, the hub page painting.
-    FrameWatch watch([](QObject *o) {
+    auto onPage = [](QObject *o) {
+        QWidget *page = tk::nav().currentPage();
+        auto *w = qobject_cast<QWidget *>(o);
+        return page && w && (w == page || page->isAncestorOf(w));
+    };
+    // The splash screen's first frame; or the hub's first frame with its dashboard in: the
+    // loader gone, the hub page painting.
+    FrameWatch watch([splashOnly, onPage](QObject *o) {
+        if (splashOnly)
+            return tk::nav().current() == RouteHelper::splashScreen && onPage(o);
         if (tk::nav().current() != QLatin1String("/dashboard_screen"))
             return false;
         auto *c = tk::registry().find<DashboardController>();
-        QWidget *page = tk::nav().currentPage();
-        auto *w = qobject_cast<QWidget *>(o);
-        return c && !c->isLoading && page && w && (w == page || page->isAncestorOf(w));
+        return c && !c->isLoading && onPage(o);
     });
     app.installEventFilter(&watch);
-    Q_UNUSED(url);
+    PauseWatch pause;
     app::main(&host);
     return app.exec();
 }
@@ -123,6 +163,7 @@ int application(int argc, char **argv, const QString &url, const QString &token,
 struct Figures {
     qint64 ms;
     long kb;
+    qint64 pauseMs = 0;
 };
 
 std::optional<Figures> runChild(const QStringList &args)
@@ -133,11 +174,16 @@ std::optional<Figures> runChild(const QStringList &args)
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), args);
     std::optional<Figures> figures;
-    while (child.waitForReadyRead(30000)) {
-        const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("frame "))) {
-            figures = Figures{clock.elapsed(), line.mid(6).toLong()};
-            break;
+    qint64 pause = 0;
+    while (!figures && (child.canReadLine() || child.waitForReadyRead(30000))) {
+        while (child.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("pause ")))
+                pause = line.mid(6).toLongLong();
+            if (line.startsWith(QLatin1String("frame "))) {
+                figures = Figures{clock.elapsed(), line.mid(6).toLong(), pause};
+                break;
+            }
         }
     }
     child.waitForFinished(10000);
@@ -150,10 +196,14 @@ Figures median(std::vector<Figures> runs)
 {
     std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.ms < b.ms; });
     std::vector<long> kb;
-    for (const auto &r : runs)
+    std::vector<qint64> pause;
+    for (const auto &r : runs) {
         kb.push_back(r.kb);
+        pause.push_back(r.pauseMs);
+    }
     std::sort(kb.begin(), kb.end());
-    return {runs[runs.size() / 2].ms, kb[kb.size() / 2]};
+    std::sort(pause.begin(), pause.end());
+    return {runs[runs.size() / 2].ms, kb[kb.size() / 2], pause[pause.size() / 2]};
 }
 
 int compare(int argc, char **argv)
@@ -179,27 +229,32 @@ int compare(int argc, char **argv)
             token = QString::fromStdString(server.data().issueToken(u));
 
     const int runs = 5;
-    std::vector<Figures> bare, hub;
+    std::vector<Figures> bare, splash, hub;
     for (int i = 0; i < runs; ++i) {
         if (auto f = runChild({QStringLiteral("--bare")}))
             bare.push_back(*f);
+        if (auto f = runChild({QStringLiteral("--splash"), QString::fromStdString(server.url()), token, settings}))
+            splash.push_back(*f);
         if (auto f = runChild({QStringLiteral("--app"), QString::fromStdString(server.url()), token, settings}))
             hub.push_back(*f);
     }
-    if (bare.empty() || hub.empty()) {
+    if (bare.empty() || splash.empty() || hub.empty()) {
         std::fprintf(stderr, "norvex-bench-startup: a child did not reach its first frame\n");
         return 1;
     }
-    const Figures b = median(bare), h = median(hub);
+    const Figures b = median(bare), s = median(splash), h = median(hub);
+    const auto ratio = [&b](qint64 ms) { return double(ms) / std::max<qint64>(1, b.ms); };
     std::printf("\nStart-up to the first drawn frame (median of %d fresh processes, %s platform)\n", runs,
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  %-44s %8s %12s\n", "", "time", "peak memory");
-    std::printf("  %-44s %6lld ms %9.1f MiB\n", "bare Qt window", (long long)b.ms, b.kb / 1024.0);
-    std::printf("  %-44s %6lld ms %9.1f MiB\n", "hub with its dashboard (staff, remembered)", (long long)h.ms,
+    std::printf("  %-46s %8s %12s %8s\n", "", "time", "peak memory", "ratio");
+    std::printf("  %-46s %6lld ms %9.1f MiB\n", "bare Qt window", (long long)b.ms, b.kb / 1024.0);
+    std::printf("  %-46s %6lld ms %9.1f MiB %7.1fx   (aim 1.5x)\n", "splash screen", (long long)s.ms,
+                s.kb / 1024.0, ratio(s.ms));
+    std::printf("  %-46s %6lld ms %9.1f MiB\n", "hub with its dashboard (staff, remembered)", (long long)h.ms,
                 h.kb / 1024.0);
-    std::printf("  %-44s %9.1fx %11.1fx\n", "ratio", double(h.ms) / std::max<qint64>(1, b.ms),
-                double(h.kb) / std::max<long>(1, b.kb));
-    std::printf("  (the hub's time includes the splash screen's one-second pause after the public settings)\n");
+    std::printf("  %-46s %6lld ms\n", "  of it the splash screen's fixed pause", (long long)h.pauseMs);
+    std::printf("  %-46s %6lld ms %22.1fx   (aim 3x)\n", "  the rest", (long long)(h.ms - h.pauseMs),
+                ratio(h.ms - h.pauseMs));
     return 0;
 }
 
@@ -209,8 +264,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 2 && QByteArray(argv[1]) == "--bare")
         return bareWindow(argc, argv);
-    if (argc >= 5 && QByteArray(argv[1]) == "--app")
-        return application(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+    if (argc >= 5 && (QByteArray(argv[1]) == "--app" || QByteArray(argv[1]) == "--splash"))
+        return application(argc, argv, QByteArray(argv[1]) == "--splash", QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
     return compare(argc, argv);
 }

@@ -190,7 +190,7 @@ private slots:
         world->signIn("staff@norvex.example", "Staff@2026");
         world->store->setBool(SettingsKeys::rememberMe, true);
         world->store->setString(SettingsKeys::accessType, QStringLiteral("Token"));
-        world->store->setString(SettingsKeys::userType, QStringLiteral("staff"));
+        QVERIFY(QCoro::waitFor(world->store->setString(SettingsKeys::userType, QStringLiteral("staff"))));
         QStringList writes;
         connect(world->store, &tk::SettingsStore::written, this, [&writes](const QString &k) { writes << k; });
         connect(world->credentials, &tk::MemoryCredentialStore::written, this,

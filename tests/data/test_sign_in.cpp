@@ -14,6 +14,7 @@
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <boost/json.hpp>
 
@@ -117,14 +118,15 @@ private slots:
         connect(world->store, &tk::SettingsStore::written, this, [&writes](const QString &k) { writes << k; });
         connect(world->credentials, &tk::MemoryCredentialStore::written, this,
                 [&writes](const QString &k) { writes << QStringLiteral("credential:") + k; });
-        world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("demo"));
+        QVERIFY(QCoro::waitFor(world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("demo"))));
         writes.clear();
         controller->emailController->setText(QStringLiteral("  staff@norvex.example "));
         controller->passwordController->setText(QStringLiteral("Staff@2026"));
         controller->rememberMe = true;
         await(controller->loginUser());
 
-        QCOMPARE(writes, (QStringList{"remember me", "user_id", "credential:access_token", "user_type_key",
+        // The rights, written last and not awaited, reach the file with the next save.
+        QTRY_COMPARE(writes, (QStringList{"remember me", "user_id", "credential:access_token", "user_type_key",
                                       "user_role_key", "is_admin_key", "is_super_admin_key", "company_name_key",
                                       "allowed_modules_key", "tenant_slug_key", "currency-symbol", "fbr_enabled_key",
                                       "fbr_pos_id_key", "user_granular_permissions"}));
@@ -153,6 +155,27 @@ private slots:
         QCOMPARE(sent.field("email"), std::string("staff@norvex.example")); // trimmed
         QVERIFY(!sent.hasHeader("authorization"));
         QCOMPARE(sent.header("x-tenant-slug"), std::string("demo"));
+    }
+
+    void aSessionThatCannotBeSavedFailsTheSignIn()
+    {
+        // The settings folder turns into a file: no save can reach the store's file any more.
+        tk::SettingsStore broken(world->dir.filePath(QStringLiteral("gone/settings.ini")));
+        QVERIFY(broken.isOpen());
+        QVERIFY(QDir(world->dir.filePath(QStringLiteral("gone"))).removeRecursively());
+        QFile blocker(world->dir.filePath(QStringLiteral("gone")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        world->api->sharedPreferences = &broken;
+        controller->emailController->setText(QStringLiteral("staff@norvex.example"));
+        controller->passwordController->setText(QStringLiteral("Staff@2026"));
+        await(controller->loginUser());
+        world->api->sharedPreferences = world->store;
+
+        QCOMPARE(shown(), QStringLiteral("Sign in failed. Please check credentials & server."));
+        QVERIFY(!world->storedToken()); // the failed save came before the token
+        QCOMPARE(tk::nav().current(), QStringLiteral("/login_screen"));
+        QVERIFY(!controller->isSubmitLoading);
     }
 
     void refusals_data()

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <cstdlib>
 
 namespace tk {
 
@@ -14,6 +15,13 @@ namespace {
 const QString kText = QStringLiteral("text/");
 const QString kBool = QStringLiteral("bool/");
 const QString kList = QStringLiteral("list/");
+
+// The open stores of the process, for the save at exit.
+QList<SettingsStore *> &liveStores()
+{
+    static QList<SettingsStore *> stores;
+    return stores;
+}
 } // namespace
 
 SettingsStore::SettingsStore(const QString &path, QObject *parent) : QObject(parent), m_path(path)
@@ -33,11 +41,28 @@ SettingsStore::SettingsStore(const QString &path, QObject *parent) : QObject(par
         m_error = QStringLiteral("The settings file %1 is damaged.").arg(path);
     else if (m_settings->status() == QSettings::AccessError)
         m_error = QStringLiteral("The settings file %1 cannot be read or written.").arg(path);
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty()) {
         m_settings.reset();
+        return;
+    }
+    // The program may end through exit() or by returning from main without another turn of the
+    // event loop (and without ever destroying this store): what is pending is saved then. Set up
+    // after the store's first file access, so that what the save uses outlives the handler.
+    static const bool atExit = [] {
+        liveStores();
+        return std::atexit(&SettingsStore::saveAllAtExit) == 0;
+    }();
+    Q_UNUSED(atExit);
+    liveStores().append(this);
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    if (!m_settings)
+        return;
+    liveStores().removeOne(this);
+    savePending();
+}
 
 QString SettingsStore::defaultPath()
 {
@@ -84,58 +109,90 @@ bool SettingsStore::contains(const QString &key) const
             m_settings->contains(kList + key));
 }
 
-bool SettingsStore::save()
+SettingsWrite SettingsWrite::failed()
 {
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    auto batch = std::make_shared<Batch>();
+    batch->saved = false;
+    return SettingsWrite(std::move(batch));
 }
 
-bool SettingsStore::write(const QString &section, const QString &key, const QString &value)
+SettingsWrite SettingsStore::enqueue(const QString &key)
+{
+    if (!m_pending) {
+        m_pending = std::make_shared<SettingsWrite::Batch>();
+        // Every write of this turn joins the batch; the save runs when the loop comes round.
+        QMetaObject::invokeMethod(this, &SettingsStore::savePending, Qt::QueuedConnection);
+    }
+    m_pending->keys << key;
+    return SettingsWrite(m_pending);
+}
+
+void SettingsStore::savePending()
+{
+    if (!m_pending)
+        return;
+    const std::shared_ptr<SettingsWrite::Batch> batch = std::move(m_pending);
+    m_pending.reset();
+    m_settings->sync();
+    batch->saved = m_settings->status() == QSettings::NoError;
+    if (*batch->saved)
+        for (const QString &key : std::as_const(batch->keys))
+            emit written(key);
+    // Last, and from the local copy only: a waiter may write again (a new batch) or even end
+    // the store.
+    const auto waiters = std::move(batch->waiters);
+    for (std::coroutine_handle<> waiter : waiters)
+        waiter.resume();
+}
+
+SettingsWrite SettingsStore::write(const QString &section, const QString &key, const std::optional<QString> &value)
 {
     if (!m_settings)
-        return false;
+        return SettingsWrite::failed();
     for (const QString &s : {kText, kBool, kList})
         if (s != section)
             m_settings->remove(s + key);
-    m_settings->setValue(section + key, value);
-    const bool ok = save();
-    if (ok)
-        emit written(key);
-    return ok;
+    if (value)
+        m_settings->setValue(section + key, *value);
+    return enqueue(key);
 }
 
-bool SettingsStore::setString(const QString &key, const QString &value)
+SettingsWrite SettingsStore::setString(const QString &key, const QString &value)
 {
     return write(kText, key, value);
 }
 
-bool SettingsStore::setBool(const QString &key, bool value)
+SettingsWrite SettingsStore::setBool(const QString &key, bool value)
 {
     return write(kBool, key, value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-bool SettingsStore::setStringList(const QString &key, const QStringList &value)
+SettingsWrite SettingsStore::setStringList(const QString &key, const QStringList &value)
 {
     const QByteArray json = QJsonDocument(QJsonArray::fromStringList(value)).toJson(QJsonDocument::Compact);
     return write(kList, key, QString::fromUtf8(json));
 }
 
-bool SettingsStore::remove(const QString &key)
+SettingsWrite SettingsStore::remove(const QString &key)
 {
-    if (!m_settings)
-        return false;
-    for (const QString &s : {kText, kBool, kList})
-        m_settings->remove(s + key);
-    const bool ok = save();
-    if (ok)
-        emit written(key);
-    return ok;
+    return write(QString(), key, std::nullopt);
 }
 
 void SettingsStore::reload()
 {
-    if (m_settings)
-        m_settings->sync();
+    if (!m_settings)
+        return;
+    savePending();
+    m_settings->sync();
+}
+
+void SettingsStore::saveAllAtExit()
+{
+    // Copied: saving resumes waiters, which may end a store.
+    const QList<SettingsStore *> stores = liveStores();
+    for (SettingsStore *store : stores)
+        if (liveStores().contains(store))
+            store->savePending();
 }
 
 } // namespace tk

@@ -79,27 +79,30 @@ QCoro::Task<> LoginController::checkAndGotoNextStep(LoginModel model)
 {
     const LoginData &d = *model.data;
     tk::SettingsStore *store = loginRepo->apiClient->sharedPreferences;
-    require(store->setBool(SettingsKeys::rememberMe, rememberMe));
-    require(store->setString(SettingsKeys::userId, d.id.value_or(QStringLiteral("-1"))));
+    // The writes between two awaits go to the file in one save; awaiting the last of them
+    // gives that save's result, so the token is stored only after the first two reached it.
+    store->setBool(SettingsKeys::rememberMe, rememberMe);
+    require(co_await store->setString(SettingsKeys::userId, d.id.value_or(QStringLiteral("-1"))));
     require(co_await loginRepo->apiClient->credentials()->write(SettingsKeys::accessToken, *d.token));
-    require(store->setString(SettingsKeys::userType, d.userType));
-    require(store->setString(SettingsKeys::userRole, d.roleTitle ? *d.roleTitle : d.type.value_or(QStringLiteral("User"))));
-    require(store->setBool(SettingsKeys::isAdmin, d.isAdmin));
-    require(store->setBool(SettingsKeys::isSuperAdmin, d.isSuperAdmin));
-    require(store->setString(SettingsKeys::companyName, d.companyName.value_or(QStringLiteral("NORVEX Workspace"))));
-    require(store->setStringList(SettingsKeys::allowedModules, d.modules()));
+    store->setString(SettingsKeys::userType, d.userType);
+    store->setString(SettingsKeys::userRole, d.roleTitle ? *d.roleTitle : d.type.value_or(QStringLiteral("User")));
+    store->setBool(SettingsKeys::isAdmin, d.isAdmin);
+    store->setBool(SettingsKeys::isSuperAdmin, d.isSuperAdmin);
+    store->setString(SettingsKeys::companyName, d.companyName.value_or(QStringLiteral("NORVEX Workspace")));
+    tk::SettingsWrite last = store->setStringList(SettingsKeys::allowedModules, d.modules());
     if (d.tenantSlug && !d.tenantSlug->trimmed().isEmpty())
-        require(store->setString(SettingsKeys::tenantSlug, d.tenantSlug->trimmed()));
+        last = store->setString(SettingsKeys::tenantSlug, d.tenantSlug->trimmed());
     if (d.company) {
         const auto *symbol = d.company->if_contains("currency_symbol");
         if (symbol && !symbol->is_null())
-            require(store->setString(SettingsKeys::currencySymbol, tk::json::textForm(*symbol)));
+            last = store->setString(SettingsKeys::currencySymbol, tk::json::textForm(*symbol));
     }
     if (d.fbr) {
         const auto *enabled = d.fbr->if_contains("enabled");
-        require(store->setBool(SettingsKeys::fbrEnabled, enabled && enabled->is_bool() && enabled->get_bool()));
-        require(store->setString(SettingsKeys::fbrPosId, tk::json::textOrNull(d.fbr->if_contains("pos_id")).value_or(QString())));
+        store->setBool(SettingsKeys::fbrEnabled, enabled && enabled->is_bool() && enabled->get_bool());
+        last = store->setString(SettingsKeys::fbrPosId, tk::json::textOrNull(d.fbr->if_contains("pos_id")).value_or(QString()));
     }
+    require(co_await last);
     if (tk::registry().isRegistered<PermissionService>())
         tk::registry().find<PermissionService>()->savePermissions(d.permissions, d.isAdmin);
     tk::nav().offAll(QStringLiteral("/dashboard_screen"));

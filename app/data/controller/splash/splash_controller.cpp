@@ -63,9 +63,13 @@ QCoro::Task<> SplashController::getData(bool remembered, bool onboarded)
                     {SettingsKeys::clientCanViewTasks, d.clientCanViewTasks},
                     {SettingsKeys::clientCanViewOverview, d.clientCanViewOverview},
                 };
+                // One save for all ten; the routing follows it, whether it reached the file or not.
+                std::optional<tk::SettingsWrite> last;
                 for (const auto &[key, value] : values)
-                    if (!store->setString(key, value.value_or(QString())))
-                        break; // a failing write ends the storing; the routing still follows
+                    last = store->setString(key, value.value_or(QString()));
+                co_await *last;
+                if (!alive)
+                    co_return;
             } else if (model.message) {
                 CustomSnackBar::error({*model.message});
             } else {

@@ -12,10 +12,11 @@ QCoro::Task<ResponseModel> DashboardRepo::getDashboardData()
 QCoro::Task<bool> DashboardRepo::clearSharedPrefData()
 {
     tk::SettingsStore *store = apiClient->sharedPreferences;
-    bool ok = store->setString(SettingsKeys::userName, QString());
-    ok = store->setString(SettingsKeys::userEmail, QString()) && ok;
-    ok = store->setString(SettingsKeys::accessType, QString()) && ok;
+    // One save for the three texts, awaited before the token.
+    store->setString(SettingsKeys::userName, QString());
+    store->setString(SettingsKeys::userEmail, QString());
+    bool ok = co_await store->setString(SettingsKeys::accessType, QString());
     ok = co_await apiClient->credentials()->write(SettingsKeys::accessToken, QString()) && ok;
-    ok = store->setBool(SettingsKeys::rememberMe, false) && ok;
+    ok = co_await store->setBool(SettingsKeys::rememberMe, false) && ok;
     co_return ok;
 }

@@ -1,0 +1,89 @@
+// The JSON readers on arbitrary bytes: parsing fails only with a read error; what parses is
+// written back as JSON that parses to the same text again; the strict reading of every kind of
+// field fails only with a read error, and the lenient one only where the field is an integer.
+
+#include "fuzz_support.h"
+#include "tk/json.h"
+#include "tk/record.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <cstdint>
+
+namespace {
+
+namespace bj = boost::json;
+using tk::json::Discipline;
+using tk::json::Text;
+
+// One field of every maker, read from the same value under both disciplines.
+template <Discipline D>
+struct Probe {
+    Text text;
+    QString word;
+    std::optional<bool> flag;
+    bool trueOnly = false, trueOrOne = false;
+    std::optional<qint64> integer;
+
+    static const tk::json::Schema<Probe> &schema()
+    {
+        static const tk::json::Schema<Probe> s{
+            D,
+            {tk::json::text("v", &Probe::text), tk::json::textOrNullWord("v", &Probe::word),
+             tk::json::flag("v", &Probe::flag), tk::json::trueOnly("v", &Probe::trueOnly),
+             tk::json::trueOrOne("v", &Probe::trueOrOne), tk::json::integer("v", &Probe::integer)}};
+        return s;
+    }
+};
+
+void visit(const bj::value &v, int depth)
+{
+    (void)tk::json::textForm(v);
+    bj::object o;
+    o["v"] = v;
+    const bj::value probe(std::move(o));
+    try {
+        tk::json::read<Probe<Discipline::Strict>>(probe);
+    } catch (const tk::json::ReadError &) {
+    }
+    try {
+        tk::json::read<Probe<Discipline::Lenient>>(probe);
+    } catch (const tk::json::ReadError &) {
+        // Only the integer field may refuse a value in a lenient record.
+        fuzz::check(!v.is_null() && !v.is_int64() && !(v.is_uint64() && v.get_uint64() <= uint64_t(INT64_MAX)),
+                    "a lenient read refused a value other than a non-integer for an integer field",
+                    tk::json::serialize(v));
+    }
+    if (depth > 8)
+        return;
+    if (v.is_array())
+        for (const bj::value &item : v.get_array())
+            visit(item, depth + 1);
+    else if (v.is_object())
+        for (const auto &kv : v.get_object())
+            visit(kv.value(), depth + 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    bj::value v;
+    try {
+        v = tk::json::parse(bytes);
+    } catch (const tk::json::ReadError &) {
+        return 0;
+    }
+    // What the writer writes is JSON, and writing it again changes nothing.
+    const std::string once = tk::json::serialize(v);
+    bj::value again;
+    try {
+        again = tk::json::parse(once);
+    } catch (const tk::json::ReadError &e) {
+        fuzz::fail(std::string("the writer wrote text that is not JSON: ") + e.what(), once);
+    }
+    fuzz::check(tk::json::serialize(again) == once, "writing what was written changed it", once);
+    visit(v, 0);
+    return 0;
+}
