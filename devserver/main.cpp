@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     int port = 8084;
     std::string host = "127.0.0.1";
     std::string log;
+    bool large = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc)
             port = std::atoi(argv[++i]);
@@ -26,12 +27,15 @@ int main(int argc, char **argv)
             host = argv[++i];
         else if (!std::strcmp(argv[i], "--log") && i + 1 < argc)
             log = argv[++i];
+        else if (!std::strcmp(argv[i], "--large-organisation"))
+            large = true;
         else {
-            std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS] [--log FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--host ADDRESS] [--log FILE] [--large-organisation]\n", argv[0]);
             return 2;
         }
     }
     devserver::DevServer server;
+    server.data().largeOrganisation = large;
     if (!log.empty())
         server.logTo(log);
     if (server.start(port, host) < 0) {

@@ -1,6 +1,7 @@
 #include "crm_data.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <qrencode.h>
@@ -206,14 +207,64 @@ long long taxOf(long long paisa, int percent)
     return (paisa * percent + 50) / 100;
 }
 
+size_t largeCount(const std::string &collection)
+{
+    return collection == "invoices" ? 10000 : 2000;
+}
+
+bj::array largeRows(const bj::array &rows, size_t count, const std::function<void(bj::object &, size_t)> &relabel)
+{
+    bj::array out;
+    if (rows.empty())
+        return out;
+    out.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        bj::object row = rows[k % rows.size()].as_object();
+        if (k >= rows.size()) {
+            row["id"] = std::to_string(largeIdBase + (long long)k);
+            if (relabel)
+                relabel(row, k);
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::optional<bj::object> largeRow(const bj::array &rows, size_t count, const std::string &id,
+                                   const std::function<void(bj::object &, size_t)> &relabel, std::string *seedId)
+{
+    const long long n = std::atoll(id.c_str());
+    if (rows.empty() || std::to_string(n) != id || n < largeIdBase + (long long)rows.size() ||
+        n >= largeIdBase + (long long)count)
+        return std::nullopt;
+    const size_t k = size_t(n - largeIdBase);
+    bj::object row = rows[k % rows.size()].as_object();
+    if (seedId)
+        *seedId = std::string(row.at("id").as_string());
+    row["id"] = id;
+    if (relabel)
+        relabel(row, k);
+    return row;
+}
+
 void serveRecords(Routes &routes, const std::string &collection, const std::string &listMessage,
                   const std::string &noun, std::vector<std::string> listWithout)
 {
     routes.get(collection, [collection, listMessage, listWithout](const Request &req, Data &d) {
-        return list(listMessage, visibleRows(*req.user, d.collections[collection].as_array(), listWithout));
+        bj::array rows = visibleRows(*req.user, d.collections[collection].as_array(), listWithout);
+        if (d.largeOrganisation)
+            rows = largeRows(rows, largeCount(collection));
+        return list(listMessage, std::move(rows));
     });
     routes.get(collection + R"(/(\d+))", [collection, noun](const Request &req, Data &d) {
-        const bj::object *record = findById(d.collections[collection].as_array(), req.match[1]);
+        bj::array &rows = d.collections[collection].as_array();
+        const bj::object *record = findById(rows, req.match[1]);
+        if (!record && d.largeOrganisation) {
+            const std::optional<bj::object> repeated =
+                largeRow(visibleRows(*req.user, rows), largeCount(collection), req.match[1]);
+            if (repeated)
+                return one(noun + " details", *repeated);
+        }
         if (!record || !visibleTo(*req.user, *record))
             return notFound(noun);
         return one(noun + " details", *record);

@@ -5,7 +5,9 @@
 #include "../server.h"
 
 #include <boost/json.hpp>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,19 @@ long long taxOf(long long paisa, int percent);
 // naming `noun`.
 void serveRecords(Routes &routes, const std::string &collection, const std::string &listMessage,
                   const std::string &noun, std::vector<std::string> listWithout = {});
+
+// The large organisation's size of a list: 10,000 invoices, 2,000 of every other record.
+size_t largeCount(const std::string &collection);
+// `rows` (what one user may see) repeated up to `count` rows; the repeats get ids of their own
+// from largeIdBase on, and `relabel` renames them further (their display numbers).
+constexpr long long largeIdBase = 1000000;
+bj::array largeRows(const bj::array &rows, size_t count,
+                    const std::function<void(bj::object &row, size_t k)> &relabel = {});
+// The repeat behind `id` in a large list of `rows`: a copy of the row it repeats, carrying
+// `id`; null when `id` is no repeat. `seedId` receives the id of the repeated row.
+std::optional<bj::object> largeRow(const bj::array &rows, size_t count, const std::string &id,
+                                   const std::function<void(bj::object &row, size_t k)> &relabel = {},
+                                   std::string *seedId = nullptr);
 
 // The fiscal QR code of `text` as an SVG document of black squares on white.
 std::string qrSvg(const std::string &text);

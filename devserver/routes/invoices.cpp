@@ -183,6 +183,14 @@ void seed(Data &data)
     data.collections["payments"] = std::move(payments);
 }
 
+// The number of a repeated invoice of the large organisation.
+void relabel(bj::object &invoice, size_t k)
+{
+    char display[32];
+    std::snprintf(display, sizeof display, "INV-L-%06zu", k + 1);
+    invoice["display_id"] = display;
+}
+
 } // namespace
 
 void registerInvoiceRoutes(Routes &routes, Data &data)
@@ -190,16 +198,27 @@ void registerInvoiceRoutes(Routes &routes, Data &data)
     seed(data);
 
     routes.get("invoices", [](const Request &req, Data &d) {
-        return crm::list("Invoices", crm::visibleRows(*req.user, d.collections["invoices"].as_array()));
+        bj::array rows = crm::visibleRows(*req.user, d.collections["invoices"].as_array());
+        if (d.largeOrganisation)
+            rows = crm::largeRows(rows, crm::largeCount("invoices"), relabel);
+        return crm::list("Invoices", std::move(rows));
     });
 
     routes.get(R"(invoices/(\d+))", [](const Request &req, Data &d) {
         const std::string id = req.match[1];
-        const bj::object *invoice = crm::findById(d.collections["invoices"].as_array(), id);
+        bj::array &invoices = d.collections["invoices"].as_array();
+        std::optional<bj::object> invoice;
+        // A repeated invoice carries the details of the one it repeats.
+        std::string seed = id;
+        if (const bj::object *own = crm::findById(invoices, id))
+            invoice = *own;
+        else if (d.largeOrganisation)
+            invoice = crm::largeRow(crm::visibleRows(*req.user, invoices), crm::largeCount("invoices"), id, relabel,
+                                    &seed);
         if (!invoice || !crm::visibleTo(*req.user, *invoice))
             return crm::notFound("Invoice");
         bj::object record = *invoice;
-        for (const auto &kv : d.collections["invoice_details"].as_object().at(id).as_object())
+        for (const auto &kv : d.collections["invoice_details"].as_object().at(seed).as_object())
             record[kv.key()] = kv.value();
         return crm::one("Invoice details", record);
     });

@@ -80,6 +80,21 @@ private slots:
         QTest::newRow("404 numeric message") << 404 << R"({"message": 123})" << true << 404 << "123" << false;
         QTest::newRow("404 no message") << 404 << "not found" << true << 404 << "Something went wrong" << false;
         QTest::newRow("500") << 500 << R"({"message": "boom"})" << true << 500 << "Server Error" << false;
+        // Statuses that the network layer reports as errors of its own still carry their reply.
+        QTest::newRow("400") << 400 << R"({"message": "Validation failed"})" << true << 400 << "Validation failed"
+                             << false;
+        QTest::newRow("407") << 407 << R"({"message": "Proxy sign-in needed"})" << true << 407
+                             << "Proxy sign-in needed" << false;
+        QTest::newRow("418") << 418 << R"({"message": "Short and stout"})" << true << 418 << "Short and stout" << false;
+        QTest::newRow("422") << 422 << R"({"message": {"email": ["taken"]}})" << true << 422
+                             << R"({"email":["taken"]})" << false;
+        QTest::newRow("429") << 429 << R"({"message": "Too Many Attempts."})" << true << 429 << "Too Many Attempts."
+                             << false;
+        QTest::newRow("503 with json") << 503 << R"({"message": "Down for maintenance"})" << true << 503
+                                       << "Down for maintenance" << false;
+        QTest::newRow("504 with html") << 504 << "<html><body>Gateway Time-out</body></html>" << true << 504
+                                       << "Something went wrong" << false;
+        QTest::newRow("empty message kept") << 422 << R"({"message": "  "})" << true << 422 << "  " << false;
     }
     void statusTable()
     {
@@ -186,6 +201,11 @@ private slots:
         QTest::newRow("latin-1 alias") << QByteArray("text/html; charset=l1") << QByteArray("\xE9")
                                        << QString::fromLatin1("\xE9");
         QTest::newRow("ascii") << QByteArray("text/plain; charset=us-ascii") << QByteArray("plain") << "plain";
+        const QByteArray summer = QStringLiteral("été").toUtf8();
+        QTest::newRow("utf8 as servers write it") << QByteArray("application/json; charset=utf8") << summer << "été";
+        QTest::newRow("UTF8 in capitals") << QByteArray("text/html; charset=UTF8") << summer << "été";
+        QTest::newRow("utf_8 is no name") << QByteArray("text/plain; charset=utf_8") << summer
+                                          << QString::fromLatin1(summer);
     }
     void charsets()
     {
@@ -218,6 +238,11 @@ private slots:
         QTest::newRow("blank slug") << "abc" << "-" << "   " << true << false << "Bearer abc" << "-";
         QTest::newRow("slug with a line break") << "abc" << "-" << "acme\r\nX-Evil: 1" << true << false
                                                 << "Bearer abc" << "-";
+        QTest::newRow("slug outside ASCII") << "abc" << "-" << "café" << true << false << "Bearer abc" << "-";
+        QTest::newRow("token with a line break") << "abc\r\nX-Evil: 1" << "-" << "demo" << true << false << "-"
+                                                 << "demo";
+        QTest::newRow("type with a line break") << "abc" << "X-Evil: 1\r\nBearer" << "demo" << true << false << "-"
+                                                << "demo";
     }
     void headers()
     {
@@ -244,6 +269,35 @@ private slots:
         QCOMPARE(sent.hasHeader("x-tenant-slug") ? QString::fromStdString(sent.header("x-tenant-slug")) : QStringLiteral("-"),
                  tenant);
         QVERIFY(!sent.hasHeader("x-evil"));
+    }
+
+    // One request, to the server it was meant for: the reply to it is the result, whatever it
+    // says about another place.
+    void redirectsAreNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307") << 307;
+    }
+    void redirectsAreNotFollowed()
+    {
+        QFETCH(int, status);
+        devserver::DevServer elsewhere;
+        QVERIFY(elsewhere.start() > 0);
+        world->signIn("staff@norvex.example", "Staff@2026");
+        world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("demo"));
+        auto moved = reply(status, "");
+        moved.contentType.clear();
+        moved.headers = {{"Location", elsewhere.url() + "/customersapi/probe"}};
+        world->server.script("probe", moved);
+        const ResponseModel r = await(world->api->request(
+            probeUrl(), QStringLiteral("post"), FormBody{{QStringLiteral("password"), QStringLiteral("Staff@2026")}},
+            {.passHeader = true}));
+        QCOMPARE(r.statusCode, status);
+        QCOMPARE(r.message, QStringLiteral("Something went wrong"));
+        QCOMPARE(world->api->apiLogs.first().statusCode, status);
+        QCOMPARE(world->server.requestsTo("probe").size(), size_t(1));
+        QVERIFY(elsewhere.requests().empty());
     }
 
     void methodsAndBodies()

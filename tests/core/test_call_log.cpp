@@ -32,9 +32,41 @@ private slots:
         QTest::newRow("token at the top") << R"({"success":true,"token":"abc123","n":1})" << R"({"success":true,"n":1})";
         QTest::newRow("token at any depth")
             << R"({"data":{"token":"abc123","items":[{"access_token":"def456","x":2.50}]}})"
-            << R"({"data":{"items":[{"x":2.5}]}})";
+            << R"({"data":{"items":[{"x":2.50}]}})";
         QTest::newRow("no token untouched") << R"({"price": 1500.00, "tokens_used": 3})"
                                             << R"({"price": 1500.00, "tokens_used": 3})";
+        // The rest of the reply stays as sent: its numbers, its blanks, its order.
+        QTest::newRow("amounts as sent") << R"({ "token": "abc123", "total": 1500.50, "rate": 1e2 })"
+                                         << R"({ "total": 1500.50, "rate": 1e2 })";
+        QTest::newRow("last member") << R"({"n": 1, "token": "abc123"})" << R"({"n": 1})";
+        QTest::newRow("two in a row") << R"({"n":1,"token":"abc123","access_token":"def456"})" << R"({"n":1})";
+        QTest::newRow("only member") << R"({"token": {"value": "abc123"}})" << "{}";
+        QTest::newRow("escaped key") << R"({"tok\u0065n":"abc123","n":1})" << R"({"n":1})";
+        QTest::newRow("escaped underscore") << R"({"access\u005Ftoken":"abc123","n":1})" << R"({"n":1})";
+        QTest::newRow("a text that mentions it")
+            << "{\"note\":\"say \\\"token\\\": abc\",\"token\":\"abc123\"}"
+            << "{\"note\":\"say \\\"token\\\": abc\"}";
+        QTest::newRow("a value that reads token") << R"(["token", {"k": "token"}])" << R"(["token", {"k": "token"}])";
+        // Not JSON, or deeper than the reader goes: the value after each token key is masked.
+        QTest::newRow("invalid json") << R"({"token":"abc123", oops)" << R"({"token":"***", oops)";
+        QTest::newRow("invalid, unterminated") << "{\"n\":1,\"tok\\u0065n\": \"abc123"
+                                               << "{\"n\":1,\"tok\\u0065n\": \"***\"";
+        QTest::newRow("invalid, not a string") << R"({"access_token": abc123, "n": 2)"
+                                               << R"({"access_token": "***", "n": 2)";
+        QTest::newRow("invalid, an object") << R"({"token": {"v": "abc123"}, })" << R"({"token": "***", })";
+        const QString deep = QString(300, QLatin1Char('[')) + QStringLiteral(R"({"token":"abc123"})") +
+                             QString(300, QLatin1Char(']'));
+        const QString deepMasked = QString(300, QLatin1Char('[')) + QStringLiteral(R"({"token":"***"})") +
+                                   QString(300, QLatin1Char(']'));
+        QTest::newRow("deeper than the reader goes") << deep << deepMasked.left(420) + QStringLiteral("...");
+        // The cut never splits a character.
+        const QString smile = QStringLiteral("\U0001F600");
+        QTest::newRow("pair of surrogates at the cut")
+            << QString(419, QLatin1Char('a')) + smile + QStringLiteral("bbb")
+            << QString(419, QLatin1Char('a')) + QStringLiteral("...");
+        QTest::newRow("pair of surrogates before the cut")
+            << QString(418, QLatin1Char('a')) + smile + QStringLiteral("bbb")
+            << QString(418, QLatin1Char('a')) + smile + QStringLiteral("...");
     }
     void previews()
     {

@@ -40,11 +40,14 @@ private slots:
         QCOMPARE(world->store->getString(SettingsKeys::tenantSlug).value_or(QStringLiteral("-")), storedSlug);
     }
 
-    void aSlugWithControlCharactersIsNotStored()
+    void aSlugWithControlCharactersChangesNothing()
     {
+        const QString before = UrlContainer::domainUrl;
         world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("acme"));
         QVERIFY(!await(world->api->setDomainUrl(QStringLiteral("https://erp.example"), QStringLiteral("evil\r\nX: 1"))));
         QCOMPARE(world->store->getString(SettingsKeys::tenantSlug), std::optional<QString>(QStringLiteral("acme")));
+        QCOMPARE(UrlContainer::domainUrl, before);
+        QVERIFY(!world->store->contains(SettingsKeys::domainUrl));
     }
 
     void startUpRestoresTheStoredServer()

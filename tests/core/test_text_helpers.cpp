@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("an empty first item adds no line") << QStringList{"", "Only this"} << "Only this";
         QTest::newRow("an empty last item ends in a line break") << QStringList{"First", ""} << "First\n";
         QTest::newRow("quotes inside a text") << QStringList{"Tap \"Save\""} << "Tap Save";
+        // A message of nothing but blanks says nothing: the usual text shows instead.
+        QTest::newRow("one empty message") << QStringList{""} << "Something went wrong";
+        QTest::newRow("only blanks") << QStringList{" \t ", "  "} << "Something went wrong";
+        QTest::newRow("a JSON list of one empty text") << QStringList{"[\"\"]"} << "Something went wrong";
     }
 
     void snackBarText()

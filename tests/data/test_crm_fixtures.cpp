@@ -18,6 +18,7 @@
 #include "tk/widgets/guarded_svg_picture.h"
 
 #include <QImage>
+#include <QSet>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
@@ -231,6 +232,42 @@ private slots:
         }
         QVERIFY(fiscal >= 3);
         QVERIFY(emptyNumber >= 1);
+    }
+
+    // The large organisation: the lists repeat the demo's records up to their size, every row
+    // with an id of its own whose details load, for staff and for the client user alike.
+    void theLargeOrganisationRepeatsTheRecords_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("invoices") << "invoices" << 10000;
+        QTest::newRow("payments") << "payments" << 2000;
+        QTest::newRow("contracts") << "contracts" << 2000;
+        QTest::newRow("estimates") << "estimates" << 2000;
+        QTest::newRow("proposals") << "proposals" << 2000;
+    }
+    void theLargeOrganisationRepeatsTheRecords()
+    {
+        QFETCH(QString, module);
+        QFETCH(int, rows);
+        world->server.data().largeOrganisation = true;
+        for (const auto &[email, password] : {std::pair{"admin@norvex.example", "Admin@2026"},
+                                              std::pair{"client@norvex.example", "Client@2026"}}) {
+            world->signIn(email, password);
+            const bj::array list = tk::json::parse(get(*world, module)).at("data").as_array();
+            QCOMPARE(int(list.size()), rows);
+            QSet<QString> ids;
+            for (const auto &row : list)
+                ids.insert(QString::fromStdString(std::string(row.at("id").as_string())));
+            QCOMPARE(int(ids.size()), rows);
+            const bj::object &last = list.back().as_object();
+            const QString id = QString::fromStdString(std::string(last.at("id").as_string()));
+            const bj::value details = tk::json::parse(get(*world, module + QLatin1Char('/') + id));
+            QCOMPARE(details.at("data").at("id").as_string(), last.at("id").as_string());
+            QCOMPARE(details.at("data").at("client_id").as_string(), last.at("client_id").as_string());
+            if (module == QLatin1String("invoices"))
+                QVERIFY(!details.at("data").at("items").as_array().empty());
+        }
     }
 
     // Writers give back what the server sent: same keys, same order, same values.

@@ -196,6 +196,15 @@ private slots:
         QTest::newRow("data not an object") << 200 << R"({"success": true, "data": "x"})"
                                             << "Sign in failed. Please check credentials & server.";
         QTest::newRow("not json") << 200 << "<html>" << "Sign in failed. Please check credentials & server.";
+        QTest::newRow("token with a line break")
+            << 200 << R"({"success": true, "data": {"token": "abc\r\nX-Evil: 1", "tenant_slug": "acme"}})"
+            << "Sign in failed. Please check credentials & server.";
+        QTest::newRow("token outside ASCII") << 200 << R"({"success": true, "data": {"token": "abc\u00e9"}})"
+                                             << "Sign in failed. Please check credentials & server.";
+        QTest::newRow("blank message") << 200 << R"({"success": false, "message": "  \t "})"
+                                       << "Login failed,please try again";
+        QTest::newRow("blank message of an error status") << 422 << R"({"message": "   "})"
+                                                          << "Login failed,please try again";
     }
     void refusals()
     {
@@ -249,6 +258,64 @@ private slots:
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
         if (fbrEnabled == QLatin1String("true"))
             QCOMPARE(world->store->getString(SettingsKeys::fbrPosId), std::optional<QString>(QStringLiteral("5")));
+    }
+
+    // What the server writes never turns into a header of its choosing: a token that could not
+    // travel in one fails the sign-in, a slug that could not is not stored.
+    void serverTextNeverBecomesAHeader_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("authorization"); // of the next request; "-" for none
+        QTest::addColumn<QString>("tenant");
+        QTest::newRow("token") << R"({"token": "abc\r\nX-Evil: 1"})" << "-" << "chosen";
+        QTest::newRow("slug") << R"({"token": "abc", "tenant_slug": "acme\r\nX-Evil: 1"})" << "Bearer abc" << "chosen";
+    }
+    void serverTextNeverBecomesAHeader()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, authorization);
+        QFETCH(QString, tenant);
+        world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("chosen"));
+        world->server.script("login", reply(200, (R"({"success": true, "data": )" + data + "}").toStdString()));
+        world->server.script("probe", reply(200, "{}"));
+        controller->emailController->setText(QStringLiteral("a@b.example"));
+        controller->passwordController->setText(QStringLiteral("x"));
+        await(controller->loginUser());
+        QCOMPARE(world->store->getString(SettingsKeys::tenantSlug), std::optional<QString>(QStringLiteral("chosen")));
+
+        await(world->api->request(UrlContainer::baseUrl() + QStringLiteral("probe"), QStringLiteral("get"), {},
+                                  {.passHeader = true}));
+        const auto sent = world->server.requestsTo("probe").back();
+        QVERIFY(!sent.hasHeader("x-evil"));
+        QCOMPARE(sent.hasHeader("authorization") ? QString::fromStdString(sent.header("authorization")) : QStringLiteral("-"),
+                 authorization);
+        QCOMPARE(QString::fromStdString(sent.header("x-tenant-slug")), tenant);
+    }
+
+    void aRefusedSlugChangesNothing_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::newRow("line break") << "acme\r\nX-Evil: 1";
+        QTest::newRow("tab inside") << "ac\tme";
+        QTest::newRow("outside ASCII") << "café";
+    }
+    void aRefusedSlugChangesNothing()
+    {
+        QFETCH(QString, slug);
+        const QString server = UrlContainer::domainUrl;
+        world->store->setString(SettingsKeys::domainUrl, server);
+        world->store->setString(SettingsKeys::tenantSlug, QStringLiteral("demo"));
+        world->store->setBool(SettingsKeys::rememberMe, true);
+        await(world->credentials->write(QStringLiteral("access_token"), QStringLiteral("issued-here")));
+        controller->initData();
+        await(controller->updateWorkspaceServer(QStringLiteral("http://elsewhere.example"), slug));
+        QCOMPARE(world->storedToken(), std::optional<QString>(QStringLiteral("issued-here")));
+        QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(true));
+        QCOMPARE(UrlContainer::domainUrl, server);
+        QCOMPARE(world->store->getString(SettingsKeys::domainUrl), std::optional<QString>(server));
+        QCOMPARE(world->store->getString(SettingsKeys::tenantSlug), std::optional<QString>(QStringLiteral("demo")));
+        QCOMPARE(controller->tenantSlug, QStringLiteral("demo"));
+        QVERIFY(!shown().isEmpty());
     }
 
     void changingTheServerEndsTheSession_data()

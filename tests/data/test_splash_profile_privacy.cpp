@@ -11,6 +11,7 @@
 #include "data/repo/profile/profile_repo.h"
 #include "data/repo/splash/splash_repo.h"
 #include "test_support.h"
+#include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -85,6 +86,48 @@ private slots:
         QTRY_COMPARE(tk::nav().stack(), QStringList{target});
         if (!reachable)
             QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(), QStringLiteral("No internet connection"));
+    }
+
+    // The routing replaces the splash wherever it stands: a route opened during the pause (the
+    // diagnostics by F12) stays on top, and going back from it lands on the routed screen.
+    // When nothing is left of the splash (a 401 replaced it), the top route goes.
+    void theRoutingReplacesTheSplashItself_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("remembered");
+        QTest::addColumn<bool>("pushDuringThePause");
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("route pushed meanwhile") << 200 << false << true
+                                                << QStringList{"/login_screen", "/api_logs_screen"};
+        QTest::newRow("splash replaced by a 401") << 401 << true << false << QStringList{"/dashboard_screen"};
+    }
+    void theRoutingReplacesTheSplashItself()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, remembered);
+        QFETCH(bool, pushDuringThePause);
+        QFETCH(QStringList, stack);
+        world->stubRoutes({"/splash_screen", "/onboard_screen", "/dashboard_screen", "/login_screen", "/api_logs_screen"});
+        tk::nav().offAll(QStringLiteral("/splash_screen"));
+        world->store->setBool(SettingsKeys::onboardKey, true);
+        world->store->setBool(SettingsKeys::rememberMe, remembered);
+        await(world->credentials->write(QStringLiteral("access_token"), QStringLiteral("old")));
+        auto slow = reply(status, R"({"success": true})");
+        slow.delayMs = 100;
+        world->server.script("overview", slow);
+        splash->routingDelayMs = 500; // room to see the 401's own routing before the splash's
+        splash->gotoNextPage();
+        if (pushDuringThePause) {
+            tk::nav().push(QStringLiteral("/api_logs_screen"));
+            QCOMPARE(tk::nav().stack(), (QStringList{"/splash_screen", "/api_logs_screen"}));
+        }
+        if (status == 401)
+            QTRY_COMPARE(tk::nav().stack(), QStringList{"/login_screen"}); // the session ends first
+        QTRY_COMPARE(tk::nav().stack(), stack);
+        if (pushDuringThePause && status == 200) {
+            tk::nav().requestBack();
+            QCOMPARE(tk::nav().stack(), QStringList{"/login_screen"});
+        }
     }
 
     void publicSettings_data()

@@ -7,6 +7,7 @@
 #include "tk/decimal.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -34,10 +35,13 @@ int magnitude(const QString &text)
 void selfConsistent(const tk::Decimal &d)
 {
     const QString text = d.toString();
-    // Sums and products may leave the range the reader takes (about that of a double); inside
-    // it, every written number reads back as itself.
+    // Sums and products may leave the range the reader takes (about that of a double) or the
+    // length it takes (64 digits); inside both, every written number reads back as itself.
     const int power = magnitude(text);
     if (d != tk::Decimal(0) && (power > 300 || power < -300))
+        return;
+    const QString longest = d.toStringWithPoint();
+    if (std::count_if(longest.begin(), longest.end(), [](QChar c) { return c.isDigit(); }) > 64)
         return;
     fuzz::check(tk::Decimal::parse(text) == d, "the written text reads as another number", text.toStdString());
     const QString withPoint = d.toStringWithPoint();

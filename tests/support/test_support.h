@@ -5,6 +5,7 @@
 #include "server.h"
 
 #include <QColor>
+#include <QMouseEvent>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,25 @@ inline devserver::ScriptedReply dropped()
     devserver::ScriptedReply r;
     r.drop = true;
     return r;
+}
+
+// A mouse drag as a hand makes it: the pointer's screen position does not follow the widget
+// as it moves under it. `stepMs` paces the moves (a slow drag is no flick).
+inline void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs = 0)
+{
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i) {
+        if (stepMs)
+            QTest::qWait(stepMs);
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(origin + at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(origin + to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
 }
 
 // One test's world: started in init(), torn down in cleanup().

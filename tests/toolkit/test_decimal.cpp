@@ -26,6 +26,16 @@ private slots:
         QTest::newRow("beyond a double") << "1e400" << "";
         QTest::newRow("below a double") << "1e-500" << "0";
         QTest::newRow("bare exponent") << "1e" << "";
+        QTest::newRow("too small for a double") << "1e-400" << "0";
+        QTest::newRow("smallest step of a double") << "5e-324" << "0." + QString(323, QLatin1Char('0')) + "5";
+        QTest::newRow("largest double") << "1.7976931348623157e308"
+                                        << "17976931348623157" + QString(292, QLatin1Char('0'));
+        QTest::newRow("just beyond a double") << "1.8e308" << "";
+        QTest::newRow("64 digits") << QString(32, QLatin1Char('9')) + "." + QString(32, QLatin1Char('9'))
+                                   << QString(32, QLatin1Char('9')) + "." + QString(32, QLatin1Char('9'));
+        QTest::newRow("65 digits") << "1" + QString(64, QLatin1Char('0')) << "";
+        QTest::newRow("trailing zeros beyond any amount") << "1." + QString(60000, QLatin1Char('0')) << "";
+        QTest::newRow("trailing zeros of an amount") << "1500.000000" << "1500";
     }
     void parsing()
     {

@@ -140,6 +140,89 @@ private slots:
         QCOMPARE(parseAs<Derived>(QStringLiteral(R"({"word": 12})")).word, QStringLiteral("12"));
         QVERIFY_THROWS_EXCEPTION(ReadError, parseAs<Derived>(QStringLiteral(R"({"a": 1})")));
     }
+
+    // Amounts of 16 and 17 digits that a parser rounding on its own reads one step off; the
+    // text form is the shortest decimal of the double nearest to what the server wrote.
+    void numbersReadExactly_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("16 digits, nearest double is .703125") << "96663937874039.71" << "96663937874039.7";
+        QTest::newRow("17 digits") << "123456789012345.67" << "123456789012345.67";
+        const char *const amounts[] = {"97452971225868.67",  "93325384508329.81",  "98388282010092.55",
+                                       "94372741979329.47",  "125728063721288.61", "124214452320800.81",
+                                       "101047167460630.67", "106764389644532.73", "116029034226382.97",
+                                       "136446372267996.81"};
+        for (const char *amount : amounts)
+            QTest::newRow(amount) << amount << amount;
+        QTest::newRow("negative") << "-101047167460630.67" << "-101047167460630.67";
+        QTest::newRow("exponent") << "1.2572806372128861e14" << "125728063721288.61";
+        QTest::newRow("integer beyond 64 bits") << "123456789012345678901234567890" << "1.2345678901234568e+29";
+        QTest::newRow("long run of zeros") << "1." + QString(60000, QLatin1Char('0')) << "1.0";
+        QTest::newRow("below a double reads as zero") << "1e-400" << "0.0";
+        QTest::newRow("smallest double") << "5e-324" << "5e-324";
+        QTest::newRow("beyond a double keeps its text") << "1e400" << "1e400";
+        QTest::newRow("negative beyond a double") << "-2.5E+308" << "-2.5E+308";
+        QTest::newRow("inside a list") << "[1e400, 98388282010092.55]" << R"(["1e400",98388282010092.55])";
+    }
+    void numbersReadExactly()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        const bj::value v = parse(json);
+        QCOMPARE(textForm(v), text);
+        // Whatever is written from it reads back as JSON.
+        QVERIFY(isValid(tk::json::serialize(v)));
+    }
+
+    void aDocumentKeepsNumbersAsSent()
+    {
+        const Document doc = parseDocument(QStringLiteral(
+            R"({"rate": 99.50, "qty": 2, "big": 96663937874039.71, "huge": 1e400, "zero": -0, "e": 1.5E3,)"
+            R"( "s": "1500.00", "ok": true, "none": null, "list": [1.10, {"x": 2.000}]})"));
+        const bj::object &o = doc.value().get_object();
+        const QList<std::pair<const char *, QString>> sent{
+            {"rate", "99.50"}, {"qty", "2"},    {"big", "96663937874039.71"}, {"huge", "1e400"},
+            {"zero", "-0"},    {"e", "1.5E3"},  {"s", "1500.00"},             {"ok", "true"},
+            {"list", R"([1.10,{"x":2.000}])"}};
+        for (const auto &[key, text] : sent)
+            QCOMPARE(doc.sentText(o.at(key)), text);
+        QVERIFY(doc.sentText(o.at("none")).isNull());
+        QVERIFY(doc.sentText(o.if_contains("absent")).isNull());
+        // The text forms stay those of the lenient reading.
+        QCOMPARE(textForm(o.at("rate")), QStringLiteral("99.5"));
+        QCOMPARE(textForm(o.at("big")), QStringLiteral("96663937874039.7"));
+        QCOMPARE(textForm(o.at("list")), QStringLiteral(R"([1.1,{"x":2.0}])"));
+
+        // Moved, it still knows its numbers; a document that is one number too.
+        Document moved = parseDocument(QStringLiteral(R"([0.10])"));
+        const Document kept = std::move(moved);
+        QCOMPARE(kept.sentText(kept.value().get_array()[0]), QStringLiteral("0.10"));
+        Document one = parseDocument(QStringLiteral(" 7.50 "));
+        Document taken = std::move(one);
+        QCOMPARE(taken.sentText(taken.value()), QStringLiteral("7.50"));
+        QVERIFY_THROWS_EXCEPTION(ReadError, parseDocument(QStringLiteral("[1.0,")));
+    }
+
+    void nestingIsBounded_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("parses");
+        QTest::newRow("256 deep") << 256 << true;
+        QTest::newRow("257 deep") << 257 << false;
+    }
+    void nestingIsBounded()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, parses);
+        const QString text = QString(depth - 1, QLatin1Char('[')) + QStringLiteral("{\"a\": 1}") +
+                             QString(depth - 1, QLatin1Char(']'));
+        QCOMPARE(isValid(text.toStdString()), parses);
+        if (parses)
+            QCOMPARE(tk::json::serialize(parse(text)).size(), size_t(text.size() - 1)); // the blank goes
+        else
+            QVERIFY_THROWS_EXCEPTION(ReadError, parse(text));
+    }
 };
 
 QTEST_MAIN(JsonRecordsTest)

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -125,6 +126,28 @@ private slots:
         QCOMPARE(tk::nav().current(), QStringLiteral("/two"));
         tk::nav().requestBack();
         QCOMPARE(tk::nav().current(), QStringLiteral("/one"));
+    }
+
+    void aRouteIsReplacedWhereItStands()
+    {
+        auto &n = tk::nav();
+        QVERIFY(n.push(QStringLiteral("/one")));
+        const int below = n.showOverlay(tk::OverlayKind::Dialog, new QLabel(QStringLiteral("of one")));
+        QVERIFY(n.push(QStringLiteral("/two")));
+        const int above = n.showOverlay(tk::OverlayKind::BottomSheet, new QLabel(QStringLiteral("of two")));
+        QPointer<QWidget> top = n.currentPage();
+        QVERIFY(n.replaceRoute(QStringLiteral("/one"), QStringLiteral("/three"), QStringLiteral("x")));
+        QCOMPARE(n.stack(), (QStringList{"/three", "/two"}));
+        QCOMPARE(n.currentPage(), top.data()); // the top route is left as it was
+        QVERIFY(!n.isOverlayOpen(below));      // the old route's dialog went with it
+        QVERIFY(n.isOverlayOpen(above));
+        n.closeOverlay(above);
+        QVERIFY(n.back());
+        QCOMPARE(n.current(), QStringLiteral("/three"));
+        QCOMPARE(n.currentArgument().toString(), QStringLiteral("x"));
+        QVERIFY(!n.currentPage()->isHidden());
+        QVERIFY(!n.replaceRoute(QStringLiteral("/one"), QStringLiteral("/two"))); // no such route
+        QCOMPARE(n.stack(), QStringList{"/three"});
     }
 
     void aBackGuardKeepsTheRoute()

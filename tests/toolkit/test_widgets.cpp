@@ -1,6 +1,7 @@
 // The toolkit's widgets: icons by name, wrapping, the pager, pull-to-refresh, the width helper
 // and the elided label.
 
+#include "support/test_support.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/icons.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <qcoro/qcorosignal.h>
 
+using testing::drag;
+
 namespace {
 
 // Fires when told: a refresh that lasts exactly as long as the test wants.
@@ -34,25 +37,6 @@ QWidget *page(const QString &text)
     auto *p = new QLabel(text);
     p->setObjectName(text);
     return p;
-}
-
-// A mouse drag as a hand makes it: the pointer's screen position does not follow the widget
-// as it moves under it. `stepMs` paces the moves (a slow drag is no flick).
-void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs = 0)
-{
-    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= steps; ++i) {
-        if (stepMs)
-            QTest::qWait(stepMs);
-        const QPoint at = from + (to - from) * i / steps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(origin + at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(origin + to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
 }
 
 } // namespace

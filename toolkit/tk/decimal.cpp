@@ -1,5 +1,6 @@
 #include "tk/decimal.h"
 
+#include <charconv>
 #include <string>
 
 namespace tk {
@@ -14,10 +15,8 @@ cpp_int pow10(int n)
         r *= 10;
     return r;
 }
-// A double reaches about 1.8e308; what lies beyond is not a finite number.
-constexpr int kMaxExponent = 308;
-// Below what a double can hold the value reads as zero, as it would there.
-constexpr int kMinExponent = -400;
+// No amount has more digits than this; a longer text is not taken as one.
+constexpr qsizetype kMaxDigits = 64;
 } // namespace
 
 Decimal::Decimal(qint64 whole) : m_mantissa(whole), m_scale(0) {}
@@ -33,22 +32,21 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     std::string digits;
     int fractionDigits = 0;
-    bool sawDigit = false;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+    auto isDigit = [&text, n](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    for (; isDigit(i); ++i) {
+        if (digits.size() >= size_t(kMaxDigits))
+            return std::nullopt;
         digits += char(text[i].unicode());
-        sawDigit = true;
-        ++i;
     }
     if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        for (++i; isDigit(i); ++i) {
+            if (digits.size() >= size_t(kMaxDigits))
+                return std::nullopt;
             digits += char(text[i].unicode());
             ++fractionDigits;
-            sawDigit = true;
-            ++i;
         }
     }
-    if (!sawDigit)
+    if (digits.empty())
         return std::nullopt;
     long long exponent = 0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
@@ -58,43 +56,49 @@ std::optional<Decimal> Decimal::parse(QStringView text)
             expNegative = text[i] == u'-';
             ++i;
         }
-        bool sawExpDigit = false;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        if (!isDigit(i))
+            return std::nullopt;
+        for (; isDigit(i); ++i)
             if (exponent < 100000)
                 exponent = exponent * 10 + (text[i].unicode() - u'0');
-            sawExpDigit = true;
-            ++i;
-        }
-        if (!sawExpDigit)
-            return std::nullopt;
         if (expNegative)
             exponent = -exponent;
     }
     if (i != n)
         return std::nullopt;
 
-    // Leading zeros say nothing; the magnitude check needs the significant digits only.
     const auto firstSignificant = digits.find_first_not_of('0');
     Decimal d;
     if (firstSignificant == std::string::npos)
         return d;
-    const long long integerDigits = (long long)digits.size() - fractionDigits - (long long)firstSignificant;
-    const long long magnitude = integerDigits - 1 + exponent; // power of ten of the first digit
-    if (magnitude > kMaxExponent)
-        return std::nullopt;
-    if (magnitude < kMinExponent)
+    // The range is that of a double: the exact conversion says whether the value lies beyond it
+    // (nothing) or below its smallest step (zero, as it would read there).
+    std::string plain = '0' + digits;
+    if (fractionDigits > 0)
+        plain.insert(plain.size() - size_t(fractionDigits), 1, '.');
+    plain += 'e' + std::to_string(exponent);
+    double asDouble = 0;
+    const auto converted = std::from_chars(plain.data(), plain.data() + plain.size(), asDouble);
+    if (converted.ec == std::errc::result_out_of_range) {
+        const long long integerDigits = (long long)digits.size() - fractionDigits - (long long)firstSignificant;
+        if (integerDigits + exponent > 0)
+            return std::nullopt;
         return d;
+    }
 
-    d.m_mantissa = cpp_int(digits.substr(firstSignificant));
+    // Trailing zeros of the digits are dropped here, on the text, so that no long run of them
+    // is ever divided away one by one.
+    const auto lastSignificant = digits.find_last_not_of('0');
+    const long long trailingZeros = (long long)digits.size() - 1 - (long long)lastSignificant;
+    long long scale = fractionDigits - exponent - trailingZeros;
+    d.m_mantissa = cpp_int(digits.substr(firstSignificant, lastSignificant - firstSignificant + 1));
     if (negative)
         d.m_mantissa = -d.m_mantissa;
-    long long scale = fractionDigits - exponent;
     if (scale < 0) {
         d.m_mantissa *= pow10(int(-scale));
         scale = 0;
     }
     d.m_scale = int(scale);
-    d.normalise();
     return d;
 }
 

@@ -1,26 +1,262 @@
 #include "tk/json.h"
 
-#include <boost/json/parse.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/value_stack.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <vector>
 
 namespace tk::json {
 
+namespace {
+
+// Whether the JSON number `text`, which std::from_chars found out of range, lies above the
+// range of a double (rather than below it): the power of ten of its first significant digit.
+bool aboveRange(std::string_view text)
+{
+    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    long long magnitude = 0;
+    bool significant = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (significant)
+            ++magnitude;
+        else if (text[i] != '0')
+            significant = true;
+    }
+    if (i < text.size() && text[i] == '.') {
+        long long place = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            --place;
+            if (!significant && text[i] != '0') {
+                significant = true;
+                magnitude = place;
+            }
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size(); ++i)
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (text[i] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    return significant && magnitude + exponent > 0;
+}
+
+// The events of Boost.JSON's parser turned into a value, with every number read from the
+// digits the server wrote rather than from the parser's own approximation of fractions.
+class ExactHandler {
+public:
+    static constexpr std::size_t max_object_size = bj::object::max_size();
+    static constexpr std::size_t max_array_size = bj::array::max_size();
+    static constexpr std::size_t max_key_size = bj::string::max_size();
+    static constexpr std::size_t max_string_size = bj::string::max_size();
+
+    bj::value_stack st;
+    // When set: one entry per number in document order, its written form where that differs
+    // from its text form, else empty.
+    std::vector<std::string> *written = nullptr;
+    std::size_t values = 0; // every value made, containers included
+
+    bool on_document_begin(bj::error_code &) { return true; }
+    bool on_document_end(bj::error_code &) { return true; }
+    bool on_object_begin(bj::error_code &) { return true; }
+    bool on_object_end(std::size_t n, bj::error_code &)
+    {
+        st.push_object(n);
+        ++values;
+        return true;
+    }
+    bool on_array_begin(bj::error_code &) { return true; }
+    bool on_array_end(std::size_t n, bj::error_code &)
+    {
+        st.push_array(n);
+        ++values;
+        return true;
+    }
+    bool on_key_part(bj::string_view s, std::size_t, bj::error_code &)
+    {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_key(bj::string_view s, std::size_t, bj::error_code &)
+    {
+        st.push_key(s);
+        return true;
+    }
+    bool on_string_part(bj::string_view s, std::size_t, bj::error_code &)
+    {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_string(bj::string_view s, std::size_t, bj::error_code &)
+    {
+        st.push_string(s);
+        ++values;
+        return true;
+    }
+    bool on_number_part(bj::string_view s, bj::error_code &)
+    {
+        m_number.append(s.data(), s.size());
+        return true;
+    }
+    // Integers are exact as the parser reads them.
+    bool on_int64(std::int64_t i, bj::string_view s, bj::error_code &) { return integer(i, s); }
+    bool on_uint64(std::uint64_t u, bj::string_view s, bj::error_code &) { return integer(u, s); }
+    bool on_double(double, bj::string_view s, bj::error_code &)
+    {
+        const std::string_view text = take(s);
+        double d = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (result.ec == std::errc::result_out_of_range) {
+            if (aboveRange(text)) {
+                st.push_string(bj::string_view(text.data(), text.size()));
+                ++values;
+                m_number.clear();
+                return true;
+            }
+            d = text[0] == '-' ? -0.0 : 0.0;
+        }
+        if (written)
+            note(text, numberText(d).toStdString());
+        st.push_double(d);
+        ++values;
+        m_number.clear();
+        return true;
+    }
+    bool on_bool(bool b, bj::error_code &)
+    {
+        st.push_bool(b);
+        ++values;
+        return true;
+    }
+    bool on_null(bj::error_code &)
+    {
+        st.push_null();
+        ++values;
+        return true;
+    }
+    bool on_comment_part(bj::string_view, bj::error_code &) { return true; }
+    bool on_comment(bj::string_view, bj::error_code &) { return true; }
+
+private:
+    template <class Integer>
+    bool integer(Integer i, bj::string_view s)
+    {
+        if (written)
+            note(take(s), std::to_string(i));
+        if constexpr (std::is_signed_v<Integer>)
+            st.push_int64(i);
+        else
+            st.push_uint64(i);
+        ++values;
+        m_number.clear();
+        return true;
+    }
+
+    // The whole text of the number that ends with `last`.
+    std::string_view take(bj::string_view last)
+    {
+        if (m_number.empty())
+            return std::string_view(last.data(), last.size());
+        m_number.append(last.data(), last.size());
+        return m_number;
+    }
+    void note(std::string_view text, const std::string &textForm)
+    {
+        written->emplace_back(text == textForm ? std::string() : std::string(text));
+    }
+
+    std::string m_number;
+};
+
+// Accepts everything and keeps nothing: for the question whether a text parses at all.
+struct NullHandler {
+    static constexpr std::size_t max_object_size = std::size_t(-1);
+    static constexpr std::size_t max_array_size = std::size_t(-1);
+    static constexpr std::size_t max_key_size = std::size_t(-1);
+    static constexpr std::size_t max_string_size = std::size_t(-1);
+    bool on_document_begin(bj::error_code &) { return true; }
+    bool on_document_end(bj::error_code &) { return true; }
+    bool on_object_begin(bj::error_code &) { return true; }
+    bool on_object_end(std::size_t, bj::error_code &) { return true; }
+    bool on_array_begin(bj::error_code &) { return true; }
+    bool on_array_end(std::size_t, bj::error_code &) { return true; }
+    bool on_key_part(bj::string_view, std::size_t, bj::error_code &) { return true; }
+    bool on_key(bj::string_view, std::size_t, bj::error_code &) { return true; }
+    bool on_string_part(bj::string_view, std::size_t, bj::error_code &) { return true; }
+    bool on_string(bj::string_view, std::size_t, bj::error_code &) { return true; }
+    bool on_number_part(bj::string_view, bj::error_code &) { return true; }
+    bool on_int64(std::int64_t, bj::string_view, bj::error_code &) { return true; }
+    bool on_uint64(std::uint64_t, bj::string_view, bj::error_code &) { return true; }
+    bool on_double(double, bj::string_view, bj::error_code &) { return true; }
+    bool on_bool(bool, bj::error_code &) { return true; }
+    bool on_null(bj::error_code &) { return true; }
+    bool on_comment_part(bj::string_view, bj::error_code &) { return true; }
+    bool on_comment(bj::string_view, bj::error_code &) { return true; }
+};
+
+bj::parse_options options()
+{
+    bj::parse_options opt;
+    opt.max_depth = kMaxDepth;
+    return opt;
+}
+
+// Runs the parser over the whole text; true when it is one complete JSON text.
+template <class Handler>
+bool runParser(bj::basic_parser<Handler> &p, std::string_view utf8, bj::error_code &ec)
+{
+    const std::size_t n = p.write_some(false, utf8.data(), utf8.size(), ec);
+    if (!ec && n < utf8.size())
+        ec = bj::error::extra_data;
+    return !ec;
+}
+
+bj::value parseExact(std::string_view utf8, std::vector<std::string> *written, std::size_t *values)
+{
+    bj::basic_parser<ExactHandler> p(options());
+    p.handler().written = written;
+    p.handler().st.reset();
+    bj::error_code ec;
+    if (!runParser(p, utf8, ec))
+        throw ReadError("the reply is not valid JSON (" + ec.message() + ")");
+    if (values)
+        *values = p.handler().values;
+    return p.handler().st.release();
+}
+
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+} // namespace
+
 bj::value parse(std::string_view utf8)
 {
-    boost::system::error_code ec;
-    bj::value v = bj::parse(utf8, ec);
-    if (ec)
-        throw ReadError("the reply is not valid JSON (" + ec.message() + ")");
-    return v;
+    return parseExact(utf8, nullptr, nullptr);
 }
 
 bj::value parse(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return parse(viewOf(utf8));
+}
+
+bool isValid(std::string_view utf8)
+{
+    bj::basic_parser<NullHandler> p(options());
+    bj::error_code ec;
+    return runParser(p, utf8, ec);
 }
 
 QString toQString(std::string_view s)
@@ -65,27 +301,21 @@ QString numberText(double value)
     return QString::fromLatin1(text.c_str());
 }
 
-static void writeTo(std::string &out, const bj::value &v)
+namespace {
+
+// Compact JSON; with a document, its numbers as they were written.
+void writeTo(std::string &out, const bj::value &v, const Document *document)
 {
     switch (v.kind()) {
     case bj::kind::null:
         out += "null";
-        break;
+        return;
     case bj::kind::bool_:
         out += v.get_bool() ? "true" : "false";
-        break;
-    case bj::kind::int64:
-        out += std::to_string(v.get_int64());
-        break;
-    case bj::kind::uint64:
-        out += std::to_string(v.get_uint64());
-        break;
-    case bj::kind::double_:
-        out += numberText(v.get_double()).toStdString();
-        break;
+        return;
     case bj::kind::string:
         out += bj::serialize(v);
-        break;
+        return;
     case bj::kind::array: {
         out += '[';
         bool first = true;
@@ -93,10 +323,10 @@ static void writeTo(std::string &out, const bj::value &v)
             if (!first)
                 out += ',';
             first = false;
-            writeTo(out, item);
+            writeTo(out, item, document);
         }
         out += ']';
-        break;
+        return;
     }
     case bj::kind::object: {
         out += '{';
@@ -107,19 +337,128 @@ static void writeTo(std::string &out, const bj::value &v)
             first = false;
             out += bj::serialize(bj::value(kv.key()));
             out += ':';
-            writeTo(out, kv.value());
+            writeTo(out, kv.value(), document);
         }
         out += '}';
+        return;
+    }
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_:
         break;
     }
+    if (document)
+        if (const auto written = document->writtenForm(v)) {
+            out += *written;
+            return;
+        }
+    if (v.is_int64())
+        out += std::to_string(v.get_int64());
+    else if (v.is_uint64())
+        out += std::to_string(v.get_uint64());
+    else
+        out += numberText(v.get_double()).toStdString();
+}
+
+// Visits the numbers of `v` in document order.
+template <class Visit>
+void eachNumber(const bj::value &v, Visit &visit)
+{
+    switch (v.kind()) {
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_:
+        visit(v);
+        return;
+    case bj::kind::array:
+        for (const auto &item : v.get_array())
+            eachNumber(item, visit);
+        return;
+    case bj::kind::object:
+        for (const auto &kv : v.get_object())
+            eachNumber(kv.value(), visit);
+        return;
+    default:
+        return;
     }
 }
+
+std::size_t countValues(const bj::value &v)
+{
+    std::size_t n = 1;
+    if (v.is_array())
+        for (const auto &item : v.get_array())
+            n += countValues(item);
+    else if (v.is_object())
+        for (const auto &kv : v.get_object())
+            n += countValues(kv.value());
+    return n;
+}
+
+} // namespace
 
 std::string serialize(const bj::value &value)
 {
     std::string out;
-    writeTo(out, value);
+    writeTo(out, value, nullptr);
     return out;
+}
+
+Document parseDocument(std::string_view utf8)
+{
+    std::vector<std::string> written;
+    std::size_t values = 0;
+    Document d;
+    d.m_value = parseExact(utf8, &written, &values);
+    // A repeated key drops a value, and with it the match of numbers to written forms.
+    if (values != countValues(d.m_value))
+        return d;
+    if (!d.m_value.is_array() && !d.m_value.is_object()) {
+        if (!written.empty())
+            d.m_rootWritten = std::move(written.front());
+        return d;
+    }
+    size_t next = 0;
+    auto visit = [&d, &written, &next](const bj::value &number) {
+        std::string &form = written[next++];
+        if (!form.empty())
+            d.m_written.emplace(&number, std::move(form));
+    };
+    eachNumber(d.m_value, visit);
+    return d;
+}
+
+Document parseDocument(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parseDocument(viewOf(utf8));
+}
+
+std::optional<std::string_view> Document::writtenForm(const bj::value &number) const
+{
+    if (&number == &m_value)
+        return m_rootWritten.empty() ? std::nullopt : std::optional<std::string_view>(m_rootWritten);
+    const auto it = m_written.find(&number);
+    if (it == m_written.end())
+        return std::nullopt;
+    return std::string_view(it->second);
+}
+
+QString Document::sentText(const bj::value &v) const
+{
+    switch (v.kind()) {
+    case bj::kind::null:
+        return QString();
+    case bj::kind::string:
+        return toQString(v.get_string());
+    case bj::kind::bool_:
+        return textForm(v);
+    default: {
+        std::string out;
+        writeTo(out, v, this);
+        return QString::fromStdString(out);
+    }
+    }
 }
 
 QString textForm(const bj::value &value)

@@ -7,13 +7,21 @@
 //    fractions as the shortest decimal with ".0" on whole values, booleans as true/false,
 //    arrays and objects as compact JSON text);
 //  - strict: only the declared JSON type or null; anything else fails the whole read.
+//
+// Numbers are read exactly: a fraction or exponent becomes the double nearest to the digits the
+// server wrote (correctly rounded), so 96663937874039.71 stays 96663937874039.71. A number
+// beyond the range of a double has no value to round to: it is kept as a string of the text the
+// server wrote ("1e400"), so its text form and every JSON text written from it stay that text
+// and never become "Infinity". A number too small for a double reads as zero, as it would there.
 
 #include <QString>
 #include <boost/json/value.hpp>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tk::json {
 
@@ -25,9 +33,51 @@ struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The deepest nesting of arrays and objects a text may have; a deeper one does not parse.
+// Real replies stay far below it, and everything that walks a parsed value may recurse this
+// deep and no deeper.
+inline constexpr std::size_t kMaxDepth = 256;
+
 // Parses JSON text; throws ReadError with a description of the fault.
 bj::value parse(std::string_view utf8);
 bj::value parse(const QString &text);
+
+// Whether `utf8` is one JSON text no deeper than kMaxDepth; builds nothing.
+bool isValid(std::string_view utf8);
+
+// A parsed text that also keeps how the server wrote each of its numbers, for the places that
+// show a value exactly as sent ("99.50", where the text form says 99.5). The written forms
+// belong to the numbers inside `value()` itself, found by their address: a copy of a part of
+// the value has text forms only, so take what is shown as sent from the document. A text
+// that repeats a key in one object (only the last one counts) keeps no written forms.
+class Document {
+public:
+    Document() = default;
+    Document(Document &&) noexcept = default;
+    Document &operator=(Document &&) noexcept = default;
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    const bj::value &value() const { return m_value; }
+
+    // How the server wrote `v`: a string as it is, a number as its digits came, an array or
+    // object as compact JSON with its numbers so; null (and no value) gives a null QString.
+    QString sentText(const bj::value &v) const;
+    QString sentText(const bj::value *v) const { return v ? sentText(*v) : QString(); }
+
+    // The digits of a number of this document where they differ from its text form.
+    std::optional<std::string_view> writtenForm(const bj::value &number) const;
+
+private:
+    friend Document parseDocument(std::string_view utf8);
+    bj::value m_value;
+    std::unordered_map<const bj::value *, std::string> m_written;
+    std::string m_rootWritten; // a document that is one number: its address moves with it
+};
+
+// Parses JSON text, keeping the written forms of its numbers; throws ReadError like parse().
+Document parseDocument(std::string_view utf8);
+Document parseDocument(const QString &text);
 
 QString toQString(std::string_view s);
 bj::string fromQString(const QString &s);

@@ -181,6 +181,38 @@ bool Navigator::replace(const QString &name, const QVariant &argument)
     return place(name, argument);
 }
 
+bool Navigator::replaceRoute(const QString &existing, const QString &name, const QVariant &argument)
+{
+    const auto found = std::find_if(m_stack.rbegin(), m_stack.rend(), [&existing](const Route &r) { return r.name == existing; });
+    if (found == m_stack.rend() || !knows(name))
+        return false;
+    if (found == m_stack.rbegin())
+        return replace(name, argument);
+    const size_t index = size_t(m_stack.rend() - found) - 1;
+    // The overlays that belonged to the old route go with it; those above stay.
+    std::vector<int> ids;
+    for (const auto &o : m_overlays)
+        if (o.depth == int(index) + 1)
+            ids.push_back(o.id);
+    for (int id : ids)
+        closeOverlay(id);
+    const Route old = m_stack[index];
+    m_stack.erase(m_stack.begin() + std::ptrdiff_t(index));
+    removeRoute(old);
+    const int id = m_nextRouteId++;
+    QWidget *page = build(name, argument, id);
+    if (page) {
+        m_stack.insert(m_stack.begin() + std::ptrdiff_t(index), {id, name, argument, page});
+    } else {
+        // Without its page the route is gone: the overlays of the routes above move down with them.
+        for (auto &o : m_overlays)
+            if (o.depth > int(index))
+                --o.depth;
+    }
+    showPage();
+    return page != nullptr;
+}
+
 bool Navigator::offAll(const QString &name, const QVariant &argument)
 {
     if (!knows(name))

@@ -53,6 +53,9 @@ public:
     bool push(const QString &name, const QVariant &argument = {});
     bool replace(const QString &name, const QVariant &argument = {});
     bool offAll(const QString &name, const QVariant &argument = {});
+    // Replaces the topmost route named `existing` wherever it stands, keeping the routes above
+    // it on top; false (and nothing changes) when no route of that name is on the stack.
+    bool replaceRoute(const QString &existing, const QString &name, const QVariant &argument = {});
     bool back();
     bool canPop() const { return m_stack.size() > 1; }
 

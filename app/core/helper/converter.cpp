@@ -6,3 +6,8 @@ QString Converter::removeQuotationAndSpecialCharacterFromString(const QString &t
     out.remove(QLatin1Char('"')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     return out;
 }
+
+QString Converter::messageOr(const QString &message, const QString &fallback)
+{
+    return message.trimmed().isEmpty() ? fallback : message;
+}

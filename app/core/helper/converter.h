@@ -9,4 +9,7 @@ public:
     // The text without its double quotes, "[" and "]": a server message that arrives as a JSON
     // list of quoted texts reads as plain text.
     static QString removeQuotationAndSpecialCharacterFromString(const QString &text);
+
+    // The message to show: `message`, or `fallback` when it is empty or only blanks.
+    static QString messageOr(const QString &message, const QString &fallback);
 };

@@ -1,14 +1,20 @@
 #include "core/route/route_helper.h"
 
 #include "view/screens/api_logs/api_logs_screen.h"
+#include "view/screens/contract/contract_screens.h"
+#include "view/screens/estimate/estimate_screens.h"
 #include "view/screens/forgot_password/forget_password_screen.h"
 #include "view/screens/home/home_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
+#include "view/screens/invoice/invoice_details_screen.h"
+#include "view/screens/invoice/invoices_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/payment/payment_screens.h"
 #include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/profile/profile_screen.h"
+#include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
@@ -25,6 +31,16 @@ RouteHelper::RouteHelper()
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
         {legacyOverviewScreen, [](const QVariant &) -> QWidget * { return new HomeScreen; }},
+        {invoiceScreen, [](const QVariant &) -> QWidget * { return new InvoicesScreen; }},
+        {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
+        {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},
+        {contractDetailsScreen, &ContractDetailsScreen::build},
+        {estimateScreen, [](const QVariant &) -> QWidget * { return new EstimateScreen; }},
+        {estimateDetailsScreen, &EstimateDetailsScreen::build},
+        {paymentScreen, [](const QVariant &) -> QWidget * { return new PaymentScreen; }},
+        {paymentDetailsScreen, &PaymentDetailsScreen::build},
+        {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
+        {proposalDetailsScreen, &ProposalDetailsScreen::build},
         {profileScreen, [](const QVariant &) -> QWidget * { return new ProfileScreen; }},
         {settingsScreen, [](const QVariant &) -> QWidget * { return new MenuScreen; }},
         {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},

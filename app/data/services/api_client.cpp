@@ -3,6 +3,7 @@
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/model/authorization/authorization_response_model.h"
+#include "data/services/log_preview.h"
 #include "tk/credential_store.h"
 #include "tk/http.h"
 #include "tk/json.h"
@@ -184,6 +185,8 @@ std::optional<Charset> charsetByName(const QString &name)
     static const QHash<QString, Charset> names{
         {QStringLiteral("utf-8"), Charset::Utf8},
         {QStringLiteral("csutf8"), Charset::Utf8},
+        // Not a registered name, but servers write it for UTF-8.
+        {QStringLiteral("utf8"), Charset::Utf8},
         {QStringLiteral("iso-8859-1"), Charset::Latin1},
         {QStringLiteral("iso_8859-1:1987"), Charset::Latin1},
         {QStringLiteral("iso-ir-100"), Charset::Latin1},
@@ -376,37 +379,46 @@ bool isSocketError(QNetworkReply::NetworkError e)
     }
 }
 
-bool isTransportError(QNetworkReply::NetworkError e)
+// Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
+// such a reply is whole and goes through the status table like any other. Every other error
+// means the transfer itself broke, even where a status line had arrived before.
+bool reportsHttpStatus(QNetworkReply::NetworkError e)
 {
-    return e != QNetworkReply::NoError && (int(e) < 200 || (int(e) >= 300 && int(e) < 400));
-}
-
-// Removes every "token" and "access_token" at any depth; true when something was removed.
-bool stripTokens(bj::value &v)
-{
-    bool removed = false;
-    if (v.is_object()) {
-        auto &o = v.get_object();
-        for (const char *key : {"token", "access_token"})
-            if (o.erase(key))
-                removed = true;
-        for (auto &kv : o)
-            removed = stripTokens(kv.value()) || removed;
-    } else if (v.is_array()) {
-        for (auto &item : v.get_array())
-            removed = stripTokens(item) || removed;
+    switch (e) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
     }
-    return removed;
 }
 
 } // namespace
 
-bool isSendableSlug(const QString &slug)
+bool isHeaderSafe(const QString &value)
 {
-    for (const QChar c : slug)
-        if (c.category() == QChar::Other_Control)
+    for (const QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return false;
     return true;
+}
+
+bool isSendableSlug(const QString &slug)
+{
+    return isHeaderSafe(slug);
 }
 
 ApiClient::ApiClient(tk::SettingsStore *store, QObject *parent) : QObject(parent), sharedPreferences(store)
@@ -441,13 +453,14 @@ QCoro::Task<Headers> ApiClient::_buildHeaders(bool isOnlyAcceptType, bool passHe
     headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     if (passHeader) {
         co_await initToken();
-        if (!isOnlyAcceptType && !token.isEmpty())
-            headers.append(qMakePair(QByteArray("Authorization"), (tokenType + QLatin1Char(' ') + token).trimmed().toUtf8()));
+        const QString authorization = (tokenType + QLatin1Char(' ') + token).trimmed();
+        if (!isOnlyAcceptType && !token.isEmpty() && isHeaderSafe(authorization))
+            headers.append(qMakePair(QByteArray("Authorization"), authorization.toLatin1()));
     }
     if (sharedPreferences)
         if (const auto slug = sharedPreferences->getString(SettingsKeys::tenantSlug))
-            if (const QString trimmed = slug->trimmed(); !trimmed.isEmpty() && isSendableSlug(trimmed))
-                headers.append(qMakePair(QByteArray("X-Tenant-Slug"), trimmed.toUtf8()));
+            if (const QString trimmed = slug->trimmed(); !trimmed.isEmpty() && isHeaderSafe(trimmed))
+                headers.append(qMakePair(QByteArray("X-Tenant-Slug"), trimmed.toLatin1()));
     co_return headers;
 }
 
@@ -486,6 +499,9 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     // 2.-3. Send with the time-out.
     watch.start();
     QNetworkRequest req(target);
+    // One request, to the server it was meant for: a redirect is a reply like any other, so the
+    // password and the token never travel on to another origin.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : headers)
         req.setRawHeader(name, value);
     if (withBody)
@@ -523,7 +539,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
                         QStringLiteral("Connection timed out. Please check workspace server URL.")});
     const auto error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(error) || !status.isValid()) {
+    if (!status.isValid() || !reportsHttpStatus(error)) {
         if (isSocketError(error))
             co_return fail(socketFailure(raw->errorString()));
         co_return fail(otherFailure(raw->errorString()));
@@ -547,15 +563,15 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
 
 QCoro::Task<bool> ApiClient::setDomainUrl(QString url, QString slug)
 {
+    const QString tenant = slug.trimmed();
+    if (!isHeaderSafe(tenant))
+        co_return false;
     QString server = url.trimmed();
     while (server.endsWith(QLatin1Char('/')))
         server.chop(1);
     UrlContainer::domainUrl = server;
     if (sharedPreferences)
         sharedPreferences->setString(SettingsKeys::domainUrl, server);
-    const QString tenant = slug.trimmed();
-    if (!isSendableSlug(tenant))
-        co_return false;
     if (sharedPreferences) {
         if (tenant.isEmpty())
             sharedPreferences->remove(SettingsKeys::tenantSlug);
@@ -568,20 +584,15 @@ QCoro::Task<bool> ApiClient::setDomainUrl(QString url, QString slug)
 void ApiClient::_recordLog(const QString &body, qint64 durationMs, const QString &method, int statusCode,
                            const QString &url)
 {
-    QString text = body;
     // No preview, export or clipboard may ever hold a token, whichever reply carried it.
-    if (text.contains(QLatin1String("token"))) {
-        try {
-            bj::value v = tk::json::parse(text);
-            if (stripTokens(v))
-                text = QString::fromStdString(tk::json::serialize(v));
-        } catch (const tk::json::ReadError &) {
-        }
-    }
+    QString text = logpreview::withoutTokens(body);
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     QString preview = text.replace(whiteSpace, QStringLiteral(" ")).trimmed();
-    if (preview.size() > kPreviewLength)
-        preview = preview.left(kPreviewLength) + QStringLiteral("...");
+    if (preview.size() > kPreviewLength) {
+        // Never half a character: a pair of surrogates stays whole or goes whole.
+        const qsizetype keep = preview[kPreviewLength - 1].isHighSurrogate() ? kPreviewLength - 1 : kPreviewLength;
+        preview = preview.left(keep) + QStringLiteral("...");
+    }
 
     apiLogs.prepend({QDateTime::currentDateTime(), method.toUpper(), url, statusCode, durationMs, preview});
     while (apiLogs.size() > kMaxLogs)

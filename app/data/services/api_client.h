@@ -68,8 +68,8 @@ public:
     QCoro::Task<> initToken();
     QCoro::Task<Headers> _buildHeaders(bool isOnlyAcceptType, bool passHeader);
 
-    // Changes server and tenant and keeps both; returns false (and stores nothing for the
-    // tenant) when the slug holds control characters, which no header may carry.
+    // Changes server and tenant and keeps both; returns false, and changes nothing, when the
+    // slug is not header-safe (below).
     QCoro::Task<bool> setDomainUrl(QString url, QString slug);
 
     void _recordLog(const QString &body, qint64 durationMs, const QString &method, int statusCode,
@@ -86,5 +86,9 @@ private:
     void clearSession();
 };
 
-// Whether a tenant slug may travel in a header: no control characters.
+// Whether a text from outside may travel in a request header, and so be stored for one: visible
+// ASCII and blanks only. A line break would start a header of the sender's choosing.
+bool isHeaderSafe(const QString &value);
+
+// Whether a tenant slug may travel in a header (the rule of isHeaderSafe).
 bool isSendableSlug(const QString &slug);

@@ -19,6 +19,7 @@ TableItem::TableItem(const QString &title, const QString &quantity, const QStrin
     m_rate->setObjectName(QStringLiteral("tableItemRate"));
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("tableItemTotal"));
+    m_total->setTextFormat(Qt::PlainText);
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
 
     auto *start = new QVBoxLayout;

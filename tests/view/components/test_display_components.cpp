@@ -65,6 +65,14 @@ private slots:
         t.setLanguage("en");
     }
 
+    void tableItemShowsMarkupAsText()
+    {
+        TableItem item("<i>Paper</i>", "2", "pcs", "<b>1</b>", "<b>1</b>", "Rs.");
+        for (QLabel *label : item.findChildren<QLabel *>())
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        QCOMPARE(item.totalText(), QStringLiteral("Rs.<b>1</b>"));
+    }
+
     void noDataStandsBetweenMarginsOfASixth()
     {
         QWidget window;

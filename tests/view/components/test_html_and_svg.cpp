@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
 
@@ -262,6 +263,29 @@ private slots:
         view.setHtml(QStringLiteral("<p>One</p><p>Two</p><p>Three</p>"));
         QVERIFY2(view.heightForWidth(300) > 2 * one, qPrintable(QString::number(view.heightForWidth(300))));
         QVERIFY(view.heightForWidth(80) >= view.heightForWidth(300));
+    }
+
+    // In a page's column, as the callers place it: the whole content shows, also after it
+    // changed.
+    void aColumnGivesTheViewItsWholeHeight()
+    {
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *frame = new QWidget;
+        auto *inside = new QVBoxLayout(frame);
+        auto *view = new tk::HtmlView;
+        inside->addWidget(view);
+        column->addWidget(frame);
+        column->addStretch(1);
+        view->setHtml(QStringLiteral("<p>One</p>"));
+        page.resize(320, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(view->height(), view->heightForWidth(view->width()));
+        QVERIFY(view->height() > 0);
+        view->setHtml(QStringLiteral("<h2>One</h2><p>Two</p><p>Three</p><p>Four</p>"));
+        QTRY_COMPARE(view->height(), view->heightForWidth(view->width()));
+        QCOMPARE(view->textBrowser()->size(), view->size());
     }
 
     void theApplicationOpensLinksThroughTheUrlLauncherChannel()

@@ -21,6 +21,7 @@
 #include "view/screens/login/workspace_server_dialog.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -176,6 +177,46 @@ private slots:
         QTest::keyClicks(email->lineEdit(), QStringLiteral("staff@norvex.example"));
         QTest::keyClicks(password->lineEdit(), QStringLiteral("Staff@2026"));
         QTest::mouseClick(find<QCheckBox>(QStringLiteral("rememberMeBox")), Qt::LeftButton);
+        QTest::mouseClick(find<RoundedButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+        QTRY_COMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
+        QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(true));
+    }
+
+    // The sign-in stores the box as it shows, however it was ticked.
+    void theBoxCountsHoweverItIsTicked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("accessible action") << "accessible";
+        QTest::newRow("space key") << "key";
+        QTest::newRow("state set") << "state";
+    }
+    void theBoxCountsHoweverItIsTicked()
+    {
+        QFETCH(QString, how);
+        open(QStringLiteral("/login_screen"));
+        auto *box = find<QCheckBox>(QStringLiteral("rememberMeBox"));
+        auto tick = [&how, box] {
+            if (how == QLatin1String("accessible")) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            } else if (how == QLatin1String("key")) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Space);
+            } else {
+                box->setChecked(!box->isChecked());
+            }
+        };
+        tick();
+        QVERIFY(box->isChecked());
+        auto *controller = tk::registry().find<LoginController>();
+        QVERIFY(controller->rememberMe);
+        tick(); // and back
+        QVERIFY(!box->isChecked());
+        QVERIFY(!controller->rememberMe);
+        tick();
+        QTest::keyClicks(find<CustomTextField>(QStringLiteral("emailField"))->lineEdit(), QStringLiteral("staff@norvex.example"));
+        QTest::keyClicks(find<CustomTextField>(QStringLiteral("passwordField"))->lineEdit(), QStringLiteral("Staff@2026"));
         QTest::mouseClick(find<RoundedButton>(QStringLiteral("signInButton")), Qt::LeftButton);
         QTRY_COMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
         QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(true));

@@ -3,11 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <cmath>
 #include <memory>
 
@@ -136,9 +136,9 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent), m_browser(new OfflineBrow
     keepOffline(m_browser->document());
     m_browser->document()->setDocumentMargin(0);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
+    // Placed by hand rather than by a layout: a layout of its own would answer the parent
+    // layout's height-for-width question in place of heightForWidth() below.
+    m_browser->setGeometry(rect());
     setFocusProxy(m_browser);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -243,7 +243,16 @@ QSize HtmlView::sizeHint() const
 
 QSize HtmlView::minimumSizeHint() const
 {
-    return {0, 0};
+    // The content's height at the width the view has: layouts that do not ask for the height
+    // for a width (grids of fixed rows) still give the whole content its room.
+    return {0, width() > 0 ? heightForWidth(width()) : 0};
+}
+
+void HtmlView::resizeEvent(QResizeEvent *event)
+{
+    m_browser->setGeometry(rect());
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 } // namespace tk

@@ -81,6 +81,9 @@ signals:
     // An openable link was activated and handed to the opener.
     void linkOpened(const QUrl &url);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void render();
     void openLink(const QUrl &url);

@@ -1,5 +1,6 @@
 #include "data/controller/login/login_controller.h"
 
+#include "core/helper/converter.h"
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/repo/login/login_repo.h"
@@ -22,6 +23,7 @@ void require(bool written)
 }
 
 const QString kSignInFailed = QStringLiteral("Sign in failed. Please check credentials & server.");
+const QString kSlugRefused = QStringLiteral("The tenant slug may hold plain letters, digits and punctuation only.");
 } // namespace
 
 LoginController::LoginController(LoginRepo *repo, QObject *parent)
@@ -52,17 +54,20 @@ QCoro::Task<> LoginController::loginUser()
         if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
             const LoginModel model = tk::json::parseAs<LoginModel>(result.responseJson);
             if (model.success && model.data && model.data->token && !model.data->token->isEmpty()) {
+                // A token that could not travel in a header is no token: the sign-in fails before
+                // anything of the reply is stored.
+                if (!isHeaderSafe(*model.data->token))
+                    throw tk::json::ReadError("the token cannot be sent");
                 co_await checkAndGotoNextStep(model);
                 if (!alive)
                     co_return;
             } else {
                 const QString message = model.message.value_or(QString());
-                CustomSnackBar::error({message.isEmpty() || message == QLatin1String("null")
-                                           ? tk::tr("Login failed,please try again")
-                                           : message});
+                CustomSnackBar::error({Converter::messageOr(message == QLatin1String("null") ? QString() : message,
+                                                            tk::tr("Login failed,please try again"))});
             }
         } else {
-            CustomSnackBar::error({result.message.isEmpty() ? tk::tr("Login failed,please try again") : result.message});
+            CustomSnackBar::error({Converter::messageOr(result.message, tk::tr("Login failed,please try again"))});
         }
     } catch (const tk::json::ReadError &) {
         CustomSnackBar::error({kSignInFailed});
@@ -90,7 +95,7 @@ QCoro::Task<> LoginController::checkAndGotoNextStep(LoginModel model)
     store->setBool(SettingsKeys::isSuperAdmin, d.isSuperAdmin);
     store->setString(SettingsKeys::companyName, d.companyName.value_or(QStringLiteral("NORVEX Workspace")));
     tk::SettingsWrite last = store->setStringList(SettingsKeys::allowedModules, d.modules());
-    if (d.tenantSlug && !d.tenantSlug->trimmed().isEmpty())
+    if (d.tenantSlug && !d.tenantSlug->trimmed().isEmpty() && isHeaderSafe(d.tenantSlug->trimmed()))
         last = store->setString(SettingsKeys::tenantSlug, d.tenantSlug->trimmed());
     if (d.company) {
         const auto *symbol = d.company->if_contains("currency_symbol");
@@ -117,6 +122,11 @@ QCoro::Task<> LoginController::updateWorkspaceServer(QString url, QString slug)
     while (newServer.endsWith(QLatin1Char('/')))
         newServer.chop(1);
     const QString newTenant = slug.trimmed();
+    if (!isHeaderSafe(newTenant)) {
+        // Refused before anything changes: the session and the server stay as they were.
+        CustomSnackBar::error({kSlugRefused});
+        co_return;
+    }
     const QString oldTenant = store->getString(SettingsKeys::tenantSlug).value_or(QString());
     if (newServer != UrlContainer::domainUrl || newTenant != oldTenant) {
         // A token issued by one server must never travel to another.
@@ -125,11 +135,9 @@ QCoro::Task<> LoginController::updateWorkspaceServer(QString url, QString slug)
         if (!alive)
             co_return;
     }
-    const bool tenantStored = co_await api->setDomainUrl(url, slug);
+    co_await api->setDomainUrl(url, slug); // the slug passed the same rule above
     if (!alive)
         co_return;
-    if (!tenantStored)
-        CustomSnackBar::error({QStringLiteral("The tenant slug cannot contain control characters.")});
     serverUrl = UrlContainer::domainUrl;
     tenantSlug = store->getString(SettingsKeys::tenantSlug).value_or(QString());
     notify();

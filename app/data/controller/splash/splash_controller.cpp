@@ -85,10 +85,11 @@ QCoro::Task<> SplashController::getData(bool remembered, bool onboarded)
     co_await QCoro::sleepFor(std::chrono::milliseconds(routingDelayMs));
     if (!alive)
         co_return;
-    if (!onboarded)
-        tk::nav().replace(QStringLiteral("/onboard_screen"));
-    else if (remembered)
-        tk::nav().replace(QStringLiteral("/dashboard_screen"));
-    else
-        tk::nav().replace(QStringLiteral("/login_screen"));
+    const QString target = !onboarded  ? QStringLiteral("/onboard_screen")
+                           : remembered ? QStringLiteral("/dashboard_screen")
+                                        : QStringLiteral("/login_screen");
+    // The splash route goes wherever it stands, so a route opened meanwhile (the diagnostics by
+    // F12) stays on top; when a 401 has already replaced the splash, the top route goes.
+    if (!tk::nav().replaceRoute(QStringLiteral("/splash_screen"), target))
+        tk::nav().replace(target);
 }

@@ -32,13 +32,11 @@ void show(const QStringList &messages, bool success)
 QString CustomSnackBar::textOf(const QStringList &messages)
 {
     QString text;
-    if (messages.isEmpty()) {
-        text = tk::tr("Something went wrong");
-    } else {
-        for (const QString &item : messages)
-            text += text.isEmpty() ? item : QLatin1Char('\n') + item;
-    }
-    return Converter::removeQuotationAndSpecialCharacterFromString(text);
+    for (const QString &item : messages)
+        text += text.isEmpty() ? item : QLatin1Char('\n') + item;
+    text = Converter::removeQuotationAndSpecialCharacterFromString(text);
+    // An empty bar tells nobody anything: a message of blanks counts as none.
+    return text.trimmed().isEmpty() ? tk::tr("Something went wrong") : text;
 }
 
 void CustomSnackBar::success(const QStringList &messages)

@@ -15,7 +15,7 @@ public:
     static void success(const QStringList &messages);
     static void error(const QStringList &messages);
 
-    // The text a snack bar shows for `messages`: "Something went wrong" (translated) for none,
-    // else the items on lines of their own, without double quotes and brackets.
+    // The text a snack bar shows for `messages`: the items on lines of their own, without double
+    // quotes and brackets; "Something went wrong" (translated) when that leaves only blanks.
     static QString textOf(const QStringList &messages);
 };

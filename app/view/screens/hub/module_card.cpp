@@ -152,9 +152,11 @@ int CardGridLayout::heightForWidth(int width) const
     return rows * cellHeight + (rows - 1) * gap;
 }
 
+// The height follows the width through heightForWidth; a minimum of the one-column height
+// would hold every wider grid at that height and leave blank space under its last row.
 QSize CardGridLayout::minimumSize() const
 {
-    return {0, heightForWidth(0)};
+    return {0, 0};
 }
 
 QSize CardGridLayout::sizeHint() const

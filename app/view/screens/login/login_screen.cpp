@@ -160,8 +160,9 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_remember = new QCheckBox;
     m_remember->setObjectName(QStringLiteral("rememberMeBox"));
     m_remember->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 21px; height: 21px; }"));
-    connect(m_remember, &QCheckBox::clicked, this, [this] {
-        if (m_controller)
+    // Every change of the box counts, by pointer, keyboard or assistive technology alike.
+    connect(m_remember, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_controller && m_controller->rememberMe != checked)
             m_controller->changeRememberMe();
     });
     options->addWidget(m_remember);

@@ -283,6 +283,31 @@ private slots:
         QCOMPARE(cards[columns - 1]->x() + cards[columns - 1]->width(), section);
     }
 
+    // The content ends 40 + 15 pixels under the last row of cards, whatever the columns: no
+    // blank space to scroll into below the last pillar.
+    void theContentIsAsHighAsItsRows_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("1280 wide") << 1280;
+        QTest::newRow("700 wide") << 700;
+    }
+    void theContentIsAsHighAsItsRows()
+    {
+        QFETCH(int, window);
+        Hub hub;
+        QVERIFY(hub.open(QSize(window, 600)));
+        hubtest::setFlags(hub.controller(), hubtest::allFlags());
+        hubtest::settle();
+        QWidget *content = hub.find("hubContent");
+        const auto cards = hubtest::shown<hub::ModuleCard>(content, "moduleCard:");
+        QCOMPARE(cards.size(), qsizetype(kEveryCard.size()));
+        QVERIFY(hubtest::shown<QWidget>(content, "pillarSection").first()->width() >= 650); // two columns or more
+        int lastRow = 0;
+        for (hub::ModuleCard *card : cards)
+            lastRow = std::max(lastRow, card->mapTo(content, QPoint(0, card->height())).y());
+        QCOMPARE(content->height(), lastRow + 40 + 15);
+    }
+
     void cardsPushTheirRoutes()
     {
         Hub hub;

@@ -1,0 +1,111 @@
+#pragma once
+// The cards of the CRM lists (invoices, payments, estimates, proposals, contracts, projects,
+// tickets ...), declared as data and painted: a list of ten thousand cards costs what is on
+// screen, and the same card can stand alone as a widget (a project's invoices tab).
+//
+// A module declares its card as a RecordCard: the record's id (a tap opens its details; no id,
+// no tap), the colour of the 5 px edge at the card's start, the corner radius and its rows from
+// top to bottom. A row holds one text at the start, cut with an ellipsis when the row is too
+// narrow, and one at the end; rows are separated by plain space or a CustomDivider:
+//
+//     RecordCard card;
+//     card.id = invoice.id.value_or(QString());
+//     card.edge = ColorResources::invoiceStatusColor(invoice.status.value_or(QString()));
+//     card.rows = {CardRow::texts({displayId, 14}, {amount, 13}),
+//                  CardRow::space(5),
+//                  CardRow::texts({note, 11, QFont::Normal, RecordCard::secondaryText()},
+//                                 {label, 13, QFont::Light, card.edge}),
+//                  CardRow::divider(10),
+//                  CardRow::texts({company, 11, ..., "account_circle"}, {date, 11, ..., "calendar_month"})};
+//
+// What a person sees is also what assistive technology reads: accessibleText() joins the
+// card's texts, and the list model gives it as the row's display and accessible text.
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QPainter;
+class QRectF;
+
+struct CardText {
+    CardText(QString text = {}, int pixelSize = 11, QFont::Weight weight = QFont::Normal, QColor color = {},
+             QString icon = {}, bool outlined = false)
+        : text(std::move(text)), pixelSize(pixelSize), weight(weight), color(std::move(color)), icon(std::move(icon)),
+          outlined(outlined)
+    {
+    }
+
+    QString text;
+    int pixelSize = 11;
+    QFont::Weight weight = QFont::Normal;
+    // Invalid: the theme's body text colour.
+    QColor color;
+    // A Material icon drawn before the text (16 px, gold, 4 px before the text); "" for none.
+    QString icon;
+    // A rounded 1 px outline in the text's colour around it (a status chip).
+    bool outlined = false;
+};
+
+struct CardRow {
+    enum class Kind { Texts, Space, Divider };
+    Kind kind = Kind::Texts;
+    CardText start;
+    CardText end;
+    // Space: its height; Divider: the gap above and below the line.
+    qreal space = 0;
+
+    static CardRow texts(CardText start, CardText end = {});
+    static CardRow gap(qreal height);
+    static CardRow divider(qreal space);
+};
+
+struct RecordCard {
+    QString id;
+    QColor edge;
+    qreal radius = 5;
+    QList<CardRow> rows;
+
+    // The card's texts in reading order, joined with ", " (empty texts left out).
+    QString accessibleText() const;
+
+    // The inner spacing of every card, between its box and its rows.
+    static constexpr int padding = 15;
+    static constexpr int edgeWidth = 5;
+
+    // The secondary text colour of the current theme (notes, dates, companies).
+    static QColor secondaryText();
+};
+
+// The painting of a card; the list delegate and the card widget both draw through it.
+class RecordCardPainter {
+public:
+    RecordCardPainter() = delete;
+
+    struct State {
+        bool hovered = false;
+        bool pressed = false;
+        bool focused = false;
+    };
+
+    // The card's height: its rows do not wrap, so it does not depend on the width.
+    static int height(const RecordCard &card);
+    static void paint(QPainter &painter, const QRectF &box, const RecordCard &card, State state,
+                      Qt::LayoutDirection direction);
+};
+
+// The status label of a card or detail page: the server's status, translated, capitalised word
+// by word (split at single blanks; each word an upper-case first letter and the rest in lower
+// case) and, for the modules that ask for it, every "_" turned into a blank. No status, no label.
+class StatusLabel {
+public:
+    StatusLabel() = delete;
+
+    enum class Underscores { Kept, ToBlanks };
+
+    static QString of(const std::optional<QString> &status, Underscores underscores);
+    // The capitalising alone: "partially_PAID now" -> "Partially_paid Now".
+    static QString capitalizeWords(const QString &text);
+};

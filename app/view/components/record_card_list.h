@@ -1,0 +1,93 @@
+#pragma once
+// Record cards on screen: a painted list for the CRM list screens (a model and a delegate over
+// the cards a module declares, so ten thousand rows open and scroll like ten) and a single card
+// as a widget for pages that show a few cards among other widgets.
+//
+// Both open a record the same way: a click, Enter or Space on a card whose id is not empty
+// emits opened(id); a card without id opens nothing.
+
+#include "view/components/record_card.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QWidget>
+#include <functional>
+
+// The rows of a list: how many, and the card of each row, built when the row is drawn or read.
+class RecordCardModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using CardOf = std::function<RecordCard(int row)>;
+    enum Role { IdRole = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setCards(int count, CardOf cardOf);
+    RecordCard card(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // Display and accessible text: the card's texts; IdRole: the record's id.
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    int m_count = 0;
+    CardOf m_cardOf;
+};
+
+class RecordCardList : public QListView {
+    Q_OBJECT
+public:
+    // The space between two cards, and between the cards and the list's edges.
+    static constexpr int cardGap = 10;
+    static constexpr int edgeMargin = 15;
+
+    explicit RecordCardList(QWidget *parent = nullptr);
+
+    RecordCardModel *cards() const { return m_model; }
+    // Where the card of `row` is drawn, in the viewport.
+    QRect cardRect(int row) const;
+
+signals:
+    void opened(const QString &id);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void open(const QModelIndex &index);
+
+    RecordCardModel *m_model;
+};
+
+// One card as a widget of its own: focusable, opened by a click, Enter or Space.
+class RecordCardWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordCardWidget(QWidget *parent = nullptr);
+
+    void setCard(RecordCard card);
+    const RecordCard &card() const { return m_card; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void opened(const QString &id);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+    void focusInEvent(QFocusEvent *) override { update(); }
+    void focusOutEvent(QFocusEvent *) override { update(); }
+
+private:
+    void open();
+
+    RecordCard m_card;
+    bool m_pressed = false;
+};
