@@ -279,7 +279,11 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
     flow->setContentsMargins(0, 0, 0, 0);
     auto *chip = new HeaderButton(QStringLiteral("Errors Only"), QString(), HeaderButton::Look::Chip, ColorResources::gold);
     chip->setObjectName(QStringLiteral("errorsOnlyChip"));
-    connect(chip, &QAbstractButton::clicked, this, &ApiLogsScreen::toggleErrorsOnly);
+    // Followed by its state: assistive technology toggles the chip without clicking it.
+    connect(chip, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != errorsOnly)
+            toggleErrorsOnly();
+    });
     m_errorsChip = chip;
     auto *copy = new HeaderButton(QStringLiteral("Copy Logs"), QStringLiteral("content_copy"), HeaderButton::Look::Filled,
                                   ColorResources::gold);

@@ -141,10 +141,16 @@ void MenuItems::paintEvent(QPaintEvent *)
     }
 }
 
-DarkModeRow::DarkModeRow(std::function<void()> onTap, QWidget *parent)
-    : MenuItems(QStringLiteral("assets/images/night.svg"), QStringLiteral("Dark Mode"), std::move(onTap), parent)
+DarkModeRow::DarkModeRow(std::function<void(bool)> onSwitch, QWidget *parent)
+    : MenuItems(QStringLiteral("assets/images/night.svg"), QStringLiteral("Dark Mode"), {}, parent)
 {
     setCheckable(true);
+    // Followed by its state rather than by its clicks: assistive technology switches a row
+    // without clicking it.
+    connect(this, &QAbstractButton::toggled, this, [onSwitch = std::move(onSwitch)](bool on) {
+        if (onSwitch)
+            onSwitch(on);
+    });
     m_showArrow = false;
     m_switch = new tk::Switch(this);
     m_endRoom = kPadX + m_switch->sizeHint().width() + 8;
@@ -305,8 +311,8 @@ void MenuScreen::rebuildEntries()
             entry = new MenuItems(QString::fromLatin1(row.icon), label, [this] { _openLanguageSheet(); });
             break;
         case Action::DarkMode:
-            m_darkMode = new DarkModeRow([this] {
-                if (!m_theme)
+            m_darkMode = new DarkModeRow([this](bool on) {
+                if (!m_theme || m_theme->darkTheme == on)
                     return;
                 m_theme->changeTheme();
                 MyUtils::allScreensUtils();

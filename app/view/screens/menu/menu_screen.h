@@ -43,7 +43,8 @@ protected:
 class DarkModeRow : public MenuItems {
     Q_OBJECT
 public:
-    DarkModeRow(std::function<void()> onTap, QWidget *parent = nullptr);
+    // `onSwitch` gets the state the row was switched to, by a tap, a key or assistive technology.
+    DarkModeRow(std::function<void(bool)> onSwitch, QWidget *parent = nullptr);
     tk::Switch *switchButton() const { return m_switch; }
     void setOn(bool on);
 

@@ -283,8 +283,10 @@ AccountForm::AccountForm(RegistrationController *controller, QWidget *parent) : 
     auto *agreement = new QHBoxLayout;
     agreement->setSpacing(8);
     m_agree = new AgreeCheckBox;
-    connect(m_agree, &QAbstractButton::clicked, this, [this] {
-        if (m_controller)
+    // Followed by its state rather than by its clicks: assistive technology ticks a box
+    // without clicking it.
+    connect(m_agree, &QAbstractButton::toggled, this, [this](bool on) {
+        if (m_controller && m_controller->agreeTC != on)
             m_controller->updateAgreeTC();
         refresh();
     });

@@ -6,6 +6,7 @@
 #include "core/route/route_helper.h"
 #include "tk/navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -45,6 +46,18 @@ template <class T = QWidget>
 T *find(const QString &name)
 {
     return tk::nav().view()->findChild<T *>(name);
+}
+
+// Toggles `widget` the way assistive technology does: by its accessible toggle action, which
+// changes the state without a click.
+inline bool toggleAccessibly(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface || !iface->actionInterface() ||
+        !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    return true;
 }
 
 } // namespace accounttest

@@ -165,6 +165,23 @@ private slots:
         QCOMPARE(tk::nav().current(), RouteHelper::registrationScreen);
     }
 
+    // A screen reader ticks the box by its toggle action, which changes the state without a
+    // click: the agreement counts all the same, and untoggled it counts no more.
+    void theAgreementTickedByAssistiveTechnology()
+    {
+        QVERIFY(openRegistration());
+        fillValid();
+        auto *box = find<QAbstractButton>("agreeCheckBox");
+        auto *c = tk::registry().find<RegistrationController>();
+        QVERIFY(accounttest::toggleAccessibly(box));
+        QVERIFY(c->agreeTC && box->isChecked());
+        QVERIFY(accounttest::toggleAccessibly(box));
+        QVERIFY(!c->agreeTC && !box->isChecked());
+        QVERIFY(accounttest::toggleAccessibly(box));
+        signUp();
+        QTRY_COMPARE(world->server.requestsTo("register").size(), size_t(1));
+    }
+
     // A personal account by keyboard alone: the tile, every field in its order, the box, the
     // button; the new account is sent without the stored session and the sign-in screen opens.
     void aPersonalAccountByKeyboard()

@@ -155,6 +155,21 @@ private slots:
         QCOMPARE(screen->cardBadges().size(), 3);
     }
 
+    // Assistive technology toggles the chip by its action, without a click.
+    void theFilterByAssistiveTechnology()
+    {
+        record(200, "{}", "tickets");
+        record(500, "Server Error", "projects");
+        ApiLogsScreen *screen = open();
+        auto *chip = find<QAbstractButton>("errorsOnlyChip");
+        QVERIFY(accounttest::toggleAccessibly(chip));
+        QVERIFY(screen->errorsOnly && chip->isChecked());
+        QCOMPARE(screen->cardBadges(), QStringList{"GET • HTTP 500 (12ms)"});
+        QVERIFY(accounttest::toggleAccessibly(chip));
+        QVERIFY(!screen->errorsOnly && !chip->isChecked());
+        QCOMPARE(screen->cardBadges().size(), 2);
+    }
+
     void onlySuccessesUnderTheFilter()
     {
         record(200);

@@ -183,6 +183,20 @@ private slots:
         QCOMPARE(AppTheme::current().scaffold, QColor(0x1A, 0x1A, 0x1A));
     }
 
+    // Assistive technology switches the row by its toggle action, without a click.
+    void theDarkModeSwitchByAssistiveTechnology()
+    {
+        MenuScreen *screen = openMenu();
+        auto *theme = tk::registry().find<ThemeController>();
+        QVERIFY(accounttest::toggleAccessibly(screen->darkModeRow()));
+        QVERIFY(theme->darkTheme && AppTheme::isDark());
+        QCOMPARE(world->store->getBool(SettingsKeys::theme), std::optional<bool>(true));
+        QVERIFY(screen->darkModeRow()->isChecked() && screen->darkModeRow()->switchButton()->isChecked());
+        QVERIFY(accounttest::toggleAccessibly(screen->darkModeRow()));
+        QVERIFY(!theme->darkTheme && !AppTheme::isDark());
+        QVERIFY(!screen->darkModeRow()->isChecked() && !screen->darkModeRow()->switchButton()->isChecked());
+    }
+
     void logout()
     {
         world->store->setBool(SettingsKeys::rememberMe, true);
