@@ -28,7 +28,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list -j $(JOBS)
+	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list norvex-bench-pos -j $(JOBS)
 	@scripts/run-bench $(BUILD)
 
 screens: build

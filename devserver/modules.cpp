@@ -18,6 +18,7 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerFileRoutes(routes, data);
     registerVynRoutes(routes, data);
     registerChangelogRoutes(routes, data);
+    registerPosRoutes(routes, data);
 }
 
 } // namespace devserver

@@ -27,5 +27,7 @@ void registerFileRoutes(Routes &routes, Data &data);
 void registerVynRoutes(Routes &routes, Data &data);
 // The releases of "What's New".
 void registerChangelogRoutes(Routes &routes, Data &data);
+// Seeds the counter's catalogue (data.collections["pos_items"]) and keeps its sales.
+void registerPosRoutes(Routes &routes, Data &data);
 
 } // namespace devserver

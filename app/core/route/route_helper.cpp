@@ -12,6 +12,7 @@
 #include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/payment/payment_screens.h"
+#include "view/screens/pos/pos_screen.h"
 #include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/profile/profile_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
@@ -45,6 +46,7 @@ RouteHelper::RouteHelper()
         {settingsScreen, [](const QVariant &) -> QWidget * { return new MenuScreen; }},
         {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},
         {privacyScreen, [](const QVariant &) -> QWidget * { return new PrivacyPolicyScreen; }},
+        {posScreen, &PosScreen::build},
         {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }

@@ -44,4 +44,15 @@ QHBoxLayout *centeredRow(QWidget *widget)
     return row;
 }
 
+QString slimScrollBarStyle()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,38); border-radius: 3px; min-height: 28px; "
+        "margin: 0 1px; }"
+        "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: rgba(212,175,55,150); }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+}
+
 } // namespace look

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -20,6 +21,9 @@ void setTextColor(QWidget *widget, const QColor &color);
 QScrollArea *transparentScrollArea(const QString &objectName);
 // A row holding `widget` in its middle: as wide as the row up to the widget's maximum width.
 QHBoxLayout *centeredRow(QWidget *widget);
+// The slim vertical scroll bar of the dark look: 8 wide, a faint handle that turns gold under
+// the pointer, no arrows and no track.
+QString slimScrollBarStyle();
 
 inline QColor withAlpha(QColor color, qreal alpha)
 {

@@ -304,13 +304,7 @@ OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea *area) : QObject(area), m
     m_bar->setObjectName(QStringLiteral("overlayScrollBar"));
     m_bar->setCursor(Qt::ArrowCursor);
     // Slimmer and fainter than the application's bars: it lies over the content's margin.
-    m_bar->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,38); border-radius: 3px; min-height: 28px; "
-        "margin: 0 1px; }"
-        "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: rgba(212,175,55,150); }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    m_bar->setStyleSheet(look::slimScrollBarStyle());
     m_bar->hide();
     QScrollBar *inner = area->verticalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, this, &OverlayScrollBar::sync);

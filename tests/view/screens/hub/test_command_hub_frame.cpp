@@ -175,10 +175,12 @@ private slots:
         // "Overview Hub" is the hub itself: nothing happens.
         QTest::mouseClick(hub.button("railItem:/dashboard_screen"), Qt::LeftButton);
         QCOMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
-        // A module whose screen is not in the route table: nothing either.
-        expectIgnoredNavigation("/pos_screen");
-        QTest::mouseClick(hub.button("railItem:/pos_screen"), Qt::LeftButton);
-        QCOMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
+        // The counter, from its rail entry, its top bar button and its card.
+        for (const char *entry : {"railItem:/pos_screen", "topbarButton:/pos_screen", "moduleCard:/pos_screen"}) {
+            QTest::mouseClick(hub.button(entry), Qt::LeftButton);
+            QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/pos_screen"}));
+            tk::nav().back();
+        }
         QTest::mouseClick(hub.button("railItem:/invoice_screen"), Qt::LeftButton);
         QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/invoice_screen"}));
         tk::nav().back();

@@ -1,0 +1,98 @@
+#pragma once
+// The counter's catalogue: the server's rows read once per reply into what a card shows, the
+// list model over them, and the painted card with its add-to-cart button. A catalogue of
+// thousands of products costs only the cards on screen.
+
+#include "tk/decimal.h"
+#include "view/screens/pos/pos_list_view.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <boost/json/object.hpp>
+#include <optional>
+
+namespace pos {
+
+// One catalogue row as the counter reads it.
+struct CatalogueRow {
+    std::optional<qint64> id;        // absent: no id, or not a whole number
+    QString title;                   // "" when missing
+    QString rateText;                // "rate" as sent ("" when missing)
+    std::optional<tk::Decimal> rate; // absent: "rate" is not a decimal number
+    QString unitType;                // "" when missing
+    QString barcode;                 // "-" when missing
+    tk::Decimal stock;               // "stock_quantity"; 0 when missing or not a number
+    bool titleGiven = false;
+    bool unitGiven = false;
+
+    static CatalogueRow read(const boost::json::object &row);
+
+    // Only a row with a whole-number id and a decimal price goes into the cart, so two
+    // products never share a line and nothing is billed at an accidental 0.
+    bool forSale() const { return id.has_value() && rate.has_value(); }
+    bool inStock() const;
+    // "Barcode: 890 | Stock: 12 kg", with the note of a row that cannot be sold.
+    QString subtitle() const;
+    // The title the cart line takes: "Item" when the row has none.
+    QString cartTitle() const { return titleGiven ? title : QStringLiteral("Item"); }
+    QString cartUnit() const { return unitGiven ? unitType : QStringLiteral("pcs"); }
+
+    static inline const QString notForSaleNote = QStringLiteral(" | Not for sale: no valid id or price");
+};
+
+class CatalogueModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { SubtitleRole = Qt::UserRole + 1, PriceRole, InStockRole, ForSaleRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(QList<CatalogueRow> rows);
+    const QList<CatalogueRow> &rows() const { return m_rows; }
+    void setCurrency(const QString &currency);
+    QString priceText(const CatalogueRow &row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<CatalogueRow> m_rows;
+    QString m_currency;
+};
+
+// The card of one product: title, barcode and stock (grey, red without stock), the price in
+// gold and the green add button at its end. Its one button is part 1.
+class ProductCardDelegate : public ButtonRowDelegate {
+    Q_OBJECT
+public:
+    static constexpr int cardHeight = 72;
+    static constexpr int gap = 6;
+    static constexpr int addButton = 1;
+
+    using ButtonRowDelegate::ButtonRowDelegate;
+
+    // Where the add button of the card in `rowRect` lies.
+    static QRect addButtonRect(const QRect &rowRect);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    int partAt(const QRect &rowRect, const QPoint &pos) const override;
+    bool partEnabled(const QModelIndex &index, int part) const override;
+};
+
+// The list of cards. Enter, Space or "+" on the current card adds it, as its button would.
+class CatalogueList : public PosListView {
+    Q_OBJECT
+public:
+    explicit CatalogueList(QWidget *parent = nullptr);
+
+signals:
+    void addRequested(const QModelIndex &index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace pos

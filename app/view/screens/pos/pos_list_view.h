@@ -1,0 +1,52 @@
+#pragma once
+// What the counter's two painted lists share: the list itself (no frame or fill of its own,
+// smooth scrolling, hover tracking, the current row kept on the selected one, so a row chosen
+// through the accessibility tree is the row the keys act on), and a delegate base for rows
+// that paint their own buttons and report which was clicked.
+
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+namespace pos {
+
+class PosListView : public QListView {
+    Q_OBJECT
+public:
+    PosListView(const QString &objectName, const QString &accessibleName, QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+};
+
+class ButtonRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // While a sale is being completed the buttons are off.
+    void setFrozen(bool frozen) { m_frozen = frozen; }
+    bool isFrozen() const { return m_frozen; }
+
+signals:
+    // A press and release on the same button of the row; `part` is the row's own number.
+    void buttonClicked(const QModelIndex &index, int part);
+
+protected:
+    // The button of the row under `pos` (0: none).
+    virtual int partAt(const QRect &rowRect, const QPoint &pos) const = 0;
+    virtual bool partEnabled(const QModelIndex &index, int part) const;
+    bool isPressed(const QModelIndex &index, int part) const { return m_pressed == index && m_pressedPart == part; }
+    bool isHovered(const QModelIndex &index, int part) const { return m_hovered == index && m_hoveredPart == part; }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    bool m_frozen = false;
+    QPersistentModelIndex m_pressed;
+    int m_pressedPart = 0;
+    QPersistentModelIndex m_hovered;
+    int m_hoveredPart = 0;
+};
+
+} // namespace pos

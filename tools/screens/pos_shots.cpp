@@ -1,0 +1,83 @@
+// The point-of-sale counter: a filled cart, the empty cart, a search that finds nothing, and the
+// receipt with and without the FBR box, each wide and narrow, for the demo cashier.
+
+#include "shots.h"
+
+#include "core/utils/settings_keys.h"
+#include "support/test_support.h"
+#include "tk/navigator.h"
+#include "tk/settings_store.h"
+#include "tk/text_controller.h"
+#include "view/screens/pos/pos_screen.h"
+
+#include <QLineEdit>
+#include <boost/json.hpp>
+
+namespace {
+
+PosScreen *openCounter(shots::Context &ctx, const QString &query = {})
+{
+    ctx.signIn(QStringLiteral("cashier@norvex.example"), QStringLiteral("Cashier@2026"));
+    ctx.open(QStringLiteral("/pos_screen"));
+    ctx.waitForContent();
+    auto *counter = ctx.window()->findChild<PosScreen *>();
+    if (counter && !query.isEmpty()) {
+        counter->searchController->setText(query);
+        counter->loadProducts(query);
+        ctx.waitForContent();
+    }
+    return counter;
+}
+
+// Adds one unit of each catalogue row in `rows` (by position), in that order.
+void fill(PosScreen *counter, std::initializer_list<int> rows)
+{
+    for (int row : rows)
+        if (counter && row < int(counter->products.size()))
+            counter->addToCart(counter->products[size_t(row)].as_object());
+}
+
+void receipt(shots::Context &ctx, bool fbr)
+{
+    ctx.world.store->setBool(SettingsKeys::fbrEnabled, fbr);
+    PosScreen *counter = openCounter(ctx, QStringLiteral("tea"));
+    fill(counter, {0, 0, 3, 5});
+    if (counter)
+        counter->checkoutSale();
+    ctx.waitUntil([] { return tk::nav().isDialogOpen(); });
+    ctx.settle(500);
+}
+
+} // namespace
+
+NORVEX_SCREEN_SHOT(posCounter, "pos", "/pos_screen")
+{
+    PosScreen *counter = openCounter(ctx, QStringLiteral("tea"));
+    fill(counter, {0, 0, 2, 3, 5, 5, 5});
+    ctx.settle(300);
+    return ctx.window();
+}
+
+NORVEX_OVERLAY_SHOT(posEmptyCart, "pos-empty-cart")
+{
+    openCounter(ctx);
+    return ctx.window();
+}
+
+NORVEX_OVERLAY_SHOT(posNoProducts, "pos-no-products")
+{
+    openCounter(ctx, QStringLiteral("saffron"));
+    return ctx.window();
+}
+
+NORVEX_OVERLAY_SHOT(posReceiptFbr, "pos-receipt-fbr")
+{
+    receipt(ctx, true);
+    return ctx.window();
+}
+
+NORVEX_OVERLAY_SHOT(posReceipt, "pos-receipt")
+{
+    receipt(ctx, false);
+    return ctx.window();
+}
