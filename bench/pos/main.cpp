@@ -7,6 +7,7 @@
 #include "core/utils/url_container.h"
 #include "support/test_support.h"
 #include "tk/navigator.h"
+#include "tk/text_controller.h"
 #include "view/screens/pos/pos_cart.h"
 #include "view/screens/pos/pos_catalogue.h"
 #include "view/screens/pos/pos_screen.h"
@@ -67,9 +68,16 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Waits up to 30 s for `done`; a figure taken after a wait that ran out is worthless, so say so.
+template <typename Done> void waitFor(Done done, const char *what)
+{
+    if (!QTest::qWaitFor(done, 30000))
+        std::fprintf(stderr, "gave up waiting for %s after 30 s\n", what);
+}
+
 void waitForPaint(const PaintWatch &watch, int before)
 {
-    QTest::qWaitFor([&] { return watch.paints > before; }, 30000);
+    waitFor([&] { return watch.paints > before; }, "a drawn frame");
 }
 
 struct Figures {
@@ -85,7 +93,7 @@ Figures counter(testing::World &world)
     tk::nav().view()->show();
     tk::nav().offAll(RouteHelper::posScreen);
     auto *screen = qobject_cast<PosScreen *>(tk::nav().currentPage());
-    QTest::qWaitFor([screen] { return !screen->isLoading; }, 30000);
+    waitFor([screen] { return !screen->isLoading; }, "the catalogue");
     QTest::qWait(50);
     QAbstractItemView *list = screen->catalogueList();
     PaintWatch watch(list->viewport());
@@ -98,7 +106,7 @@ Figures counter(testing::World &world)
         QElapsedTimer clock;
         clock.start();
         emit field->returnPressed();
-        QTest::qWaitFor([&] { return !screen->isLoading && list->isVisible(); }, 30000);
+        waitFor([&] { return !screen->isLoading && list->isVisible(); }, "the catalogue");
         waitForPaint(watch, before);
         searches.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -136,7 +144,8 @@ Figures floor(testing::World &world)
     auto *cartModel = new QStringListModel(&window);
     cart->setModel(cartModel);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "the floor's window was never shown\n");
     PaintWatch watch(list->viewport());
     QNetworkAccessManager network;
     const QUrl url(UrlContainer::baseUrl() + QStringLiteral("pos/items?q=tea"));
@@ -148,7 +157,7 @@ Figures floor(testing::World &world)
         QElapsedTimer clock;
         clock.start();
         QNetworkReply *reply = network.get(QNetworkRequest(url));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 30000);
+        waitFor([reply] { return reply->isFinished(); }, "the reply");
         rows = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("data")).toArray();
         reply->deleteLater();
         QStringList titles;

@@ -99,3 +99,32 @@ def press(node):
 
 def type_into(node, text):
     node.queryEditableText().setTextContents(text)
+
+
+def key(name):
+    """Presses and releases the key `name` ("Down", "Return") on the focused widget, through
+    the accessibility bus's keyboard, as a person's keyboard would."""
+    pyatspi.Registry.generateKeyboardEvent(_keysym(name), None, pyatspi.KEY_SYM)
+    time.sleep(0.05)
+
+
+def _keysym(name):
+    return {"Down": 0xFF54, "Up": 0xFF52, "Return": 0xFF0D, "space": 0x20, "Tab": 0xFF09}[name]
+
+
+def focus(node):
+    # Without a window manager the window is never "active", so the focused state is not
+    # reported; the widget has the keyboard all the same.
+    node.queryComponent().grabFocus()
+    time.sleep(0.2)
+
+
+def choose(combo, item):
+    """Picks `item` of a drop-down with the keyboard: the focus on it, then Down until the
+    entry is the current one (a closed drop-down changes its entry with each Down)."""
+    entries = [n.name for n in find_all(combo, showing=False) if n is not combo and n.name]
+    if item not in entries:
+        raise Timeout(f"{item!r} is not among the entries {entries}")
+    focus(combo)
+    for _ in range(entries.index(item) + 1):
+        key("Down")

@@ -1,5 +1,6 @@
 // The point-of-sale counter: a filled cart, the empty cart, a search that finds nothing, and the
-// receipt with and without the FBR box, each wide and narrow, for the demo cashier.
+// receipt with and without the FBR box and with change returned, each wide and narrow, for the
+// demo cashier.
 
 #include "shots.h"
 
@@ -78,6 +79,18 @@ NORVEX_OVERLAY_SHOT(posReceiptFbr, "pos-receipt-fbr")
 
 NORVEX_OVERLAY_SHOT(posReceipt, "pos-receipt")
 {
+    receipt(ctx, false);
+    return ctx.window();
+}
+
+// The counter always tenders the exact total, so the demo shop never returns change; a server
+// that does shows the green "Change Returned:" row.
+NORVEX_OVERLAY_SHOT(posReceiptChange, "pos-receipt-change")
+{
+    ctx.world.server.script("pos/checkout",
+                            testing::reply(200, R"({"success":true,"message":"Sale completed","data":{)"
+                                                R"("display_id":"INV-POS-07002","invoice_id":7002,)"
+                                                R"("amount_paid":"3100.00","change_return":"400.00"}})"));
     receipt(ctx, false);
     return ctx.window();
 }

@@ -18,6 +18,8 @@
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/ticket/ticket_details_screen.h"
+#include "view/screens/ticket/tickets_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 RouteHelper::RouteHelper()
@@ -36,6 +38,8 @@ RouteHelper::RouteHelper()
         {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
         {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},
         {contractDetailsScreen, &ContractDetailsScreen::build},
+        {ticketScreen, [](const QVariant &) -> QWidget * { return new TicketsScreen; }},
+        {ticketDetailsScreen, &TicketDetailsScreen::build},
         {estimateScreen, [](const QVariant &) -> QWidget * { return new EstimateScreen; }},
         {estimateDetailsScreen, &EstimateDetailsScreen::build},
         {paymentScreen, [](const QVariant &) -> QWidget * { return new PaymentScreen; }},

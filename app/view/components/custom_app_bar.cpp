@@ -46,6 +46,9 @@ void CustomAppBar::refresh()
     m_titleLabel->setText(tk::tr(m_title));
     m_back->setToolTip(tk::tr("Back"));
     m_diagnostics->setToolTip(tk::tr("API Diagnostics (F12)"));
+    // The icons say nothing to assistive technology; their tooltips do.
+    m_back->setAccessibleName(m_back->toolTip());
+    m_diagnostics->setAccessibleName(m_diagnostics->toolTip());
     // The arrow points the way back: to the right in a right-to-left layout.
     m_back->setIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
 }

@@ -96,6 +96,23 @@ private slots:
         t.setLanguage(QStringLiteral("en"));
         QCOMPARE(bar.findChild<QLabel *>(QStringLiteral("appBarTitle"))->text(), QStringLiteral("Settings"));
     }
+
+    // The two icon buttons are named for assistive technology by what their tooltips say.
+    void iconButtonsHaveAccessibleNames()
+    {
+        testing::World world;
+        auto &t = tk::Translations::instance();
+        t.addTable(QStringLiteral("es_US"), {{QStringLiteral("Back"), QStringLiteral("Atrás")}});
+        CustomAppBar bar(QStringLiteral("Settings"));
+        QCOMPARE(bar.findChild<QAbstractButton *>(QStringLiteral("appBarBackButton"))->accessibleName(),
+                 QStringLiteral("Back"));
+        QCOMPARE(bar.findChild<QAbstractButton *>(QStringLiteral("apiDiagnosticsButton"))->accessibleName(),
+                 QStringLiteral("API Diagnostics (F12)"));
+        t.setLanguage(QStringLiteral("es"));
+        QCOMPARE(bar.findChild<QAbstractButton *>(QStringLiteral("appBarBackButton"))->accessibleName(),
+                 QStringLiteral("Atrás"));
+        t.setLanguage(QStringLiteral("en"));
+    }
 };
 
 QTEST_MAIN(AppBarTest)

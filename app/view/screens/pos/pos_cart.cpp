@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/screens/pos/pos_amounts.h"
@@ -77,9 +78,10 @@ QVariant CartModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return line.title;
     case Qt::AccessibleTextRole:
-        return line.title + QStringLiteral(", quantity ") + wholePart(line.quantity) + QStringLiteral(", ") + m_currency +
+        return line.title + QStringLiteral(", ") + tk::tr("quantity") + QLatin1Char(' ') + wholePart(line.quantity) +
+               QStringLiteral(", ") + m_currency +
                QLatin1Char(' ') + twoDecimals(line.lineTotal());
-    case Qt::AccessibleDescriptionRole: return QStringLiteral("Plus raises and minus lowers the quantity");
+    case Qt::AccessibleDescriptionRole: return tk::tr("Plus raises and minus lowers the quantity");
     case QuantityRole: return wholePart(line.quantity);
     case LineTotalRole: return m_currency + QLatin1Char(' ') + twoDecimals(line.lineTotal());
     case IdRole: return line.id;
@@ -170,7 +172,7 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 
 // --- list ----------------------------------------------------------------------------------
 
-CartList::CartList(QWidget *parent) : PosListView(QStringLiteral("posCartList"), QStringLiteral("Cart"), parent) {}
+CartList::CartList(QWidget *parent) : PosListView(QStringLiteral("posCartList"), tk::tr("Cart"), parent) {}
 
 void CartList::keyPressEvent(QKeyEvent *event)
 {

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/components/my_utils.h"
@@ -58,10 +59,10 @@ bool CatalogueRow::inStock() const
 
 QString CatalogueRow::subtitle() const
 {
-    QString text = QStringLiteral("Barcode: ") + barcode + QStringLiteral(" | Stock: ") + wholePart(stock) +
-                   QLatin1Char(' ') + unitType;
+    QString text = tk::tr("Barcode:") + QLatin1Char(' ') + barcode + QStringLiteral(" | ") + tk::tr("Stock:") +
+                   QLatin1Char(' ') + wholePart(stock) + QLatin1Char(' ') + unitType;
     if (!forSale())
-        text += notForSaleNote;
+        text += QStringLiteral(" | ") + tk::tr(notForSaleNote);
     return text;
 }
 
@@ -103,7 +104,7 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return row.title + QStringLiteral(", ") + row.subtitle() + QStringLiteral(", ") + priceText(row);
     case Qt::AccessibleDescriptionRole:
-        return row.forSale() ? QStringLiteral("Enter adds one to the cart") : QString();
+        return row.forSale() ? tk::tr("Enter adds one to the cart") : QString();
     case SubtitleRole: return row.subtitle();
     case PriceRole: return priceText(row);
     case InStockRole: return row.inStock();
@@ -201,7 +202,7 @@ bool ProductCardDelegate::partEnabled(const QModelIndex &index, int part) const
 // --- list ----------------------------------------------------------------------------------
 
 CatalogueList::CatalogueList(QWidget *parent)
-    : PosListView(QStringLiteral("posCatalogueList"), QStringLiteral("Products"), parent)
+    : PosListView(QStringLiteral("posCatalogueList"), tk::tr("Products"), parent)
 {
 }
 

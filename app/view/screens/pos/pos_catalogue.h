@@ -37,7 +37,8 @@ struct CatalogueRow {
     QString cartTitle() const { return titleGiven ? title : QStringLiteral("Item"); }
     QString cartUnit() const { return unitGiven ? unitType : QStringLiteral("pcs"); }
 
-    static inline const QString notForSaleNote = QStringLiteral(" | Not for sale: no valid id or price");
+    // The note a row that cannot be sold carries after " | ".
+    static inline const QString notForSaleNote = QStringLiteral("Not for sale: no valid id or price");
 };
 
 class CatalogueModel : public QAbstractListModel {

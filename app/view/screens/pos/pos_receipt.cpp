@@ -8,6 +8,7 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
+#include "tk/translations.h"
 #include "tk/widgets/guarded_svg_picture.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
@@ -108,7 +109,7 @@ ReceiptDialog::ReceiptDialog(const Receipt &receipt, const QString &currency, QW
     : QWidget(parent), m_receipt(receipt)
 {
     setObjectName(QStringLiteral("posReceiptDialog"));
-    setAccessibleName(QStringLiteral("Sale Completed!"));
+    setAccessibleName(tk::tr("Sale Completed!"));
     setProperty("overlayMaxWidth", maxWidth);
     setProperty("overlayMargin", 24);
 
@@ -122,11 +123,11 @@ ReceiptDialog::ReceiptDialog(const Receipt &receipt, const QString &currency, QW
     check->setObjectName(QStringLiteral("posReceiptCheck"));
     column->addWidget(check, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    auto *title = label(QStringLiteral("posReceiptTitle"), QStringLiteral("Sale Completed!"), Qt::white, 20, QFont::Bold);
+    auto *title = label(QStringLiteral("posReceiptTitle"), tk::tr("Sale Completed!"), Qt::white, 20, QFont::Bold);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     column->addSpacing(6);
-    auto *invoice = label(QStringLiteral("posReceiptInvoice"), QStringLiteral("Invoice ") + m_receipt.invoiceText,
+    auto *invoice = label(QStringLiteral("posReceiptInvoice"), tk::tr("Invoice") + QLatin1Char(' ') + m_receipt.invoiceText,
                           kLightGrey, 14, QFont::Normal);
     invoice->setAlignment(Qt::AlignCenter);
     invoice->setWordWrap(true);
@@ -142,14 +143,14 @@ ReceiptDialog::ReceiptDialog(const Receipt &receipt, const QString &currency, QW
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto *copy = new PosButton(QStringLiteral("posReceiptCopyButton"), QStringLiteral("Copy ID"),
+    auto *copy = new PosButton(QStringLiteral("posReceiptCopyButton"), tk::tr("Copy ID"),
                                QStringLiteral("content_copy"), ColorResources::gold, Qt::black,
                                PosButton::Look::Outlined, 44);
-    auto *next = new PosButton(QStringLiteral("posReceiptNewSaleButton"), QStringLiteral("New Sale"), QString(),
+    auto *next = new PosButton(QStringLiteral("posReceiptNewSaleButton"), tk::tr("New Sale"), QString(),
                                ColorResources::gold, Qt::black, PosButton::Look::Filled, 44);
     connect(copy, &QAbstractButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(m_receipt.invoiceText);
-        CustomSnackBar::success({QStringLiteral("Invoice ID copied to clipboard!")});
+        CustomSnackBar::success({tk::tr("Invoice ID copied to clipboard!")});
     });
     connect(next, &QAbstractButton::clicked, this, [this] { tk::nav().closeOverlay(m_overlayId); });
     buttons->addWidget(copy, 1);
@@ -181,11 +182,11 @@ QWidget *ReceiptDialog::buildFbrBox()
     heading->setSpacing(8);
     heading->addStretch(1);
     heading->addWidget(new tk::IconLabel(QStringLiteral("verified"), kLightGreen, 18));
-    heading->addWidget(label(QStringLiteral("posReceiptFbrTitle"), QStringLiteral("FBR Tier-1 Verified"), kLightGreen,
+    heading->addWidget(label(QStringLiteral("posReceiptFbrTitle"), tk::tr("FBR Tier-1 Verified"), kLightGreen,
                              13, QFont::Bold));
     heading->addStretch(1);
     column->addLayout(heading);
-    auto *usin = label(QStringLiteral("posReceiptUsin"), QStringLiteral("USIN: ") + m_receipt.usin, Qt::white, 13,
+    auto *usin = label(QStringLiteral("posReceiptUsin"), tk::tr("USIN:") + QLatin1Char(' ') + m_receipt.usin, Qt::white, 13,
                        QFont::Medium);
     usin->setAlignment(Qt::AlignCenter);
     usin->setWordWrap(true);
@@ -195,7 +196,7 @@ QWidget *ReceiptDialog::buildFbrBox()
     if (m_receipt.qrSvg) {
         auto *qr = new tk::GuardedSvgPicture(QSize(qrSize, qrSize));
         qr->setObjectName(QStringLiteral("posReceiptQr"));
-        qr->setAccessibleName(QStringLiteral("FBR QR code"));
+        qr->setAccessibleName(tk::tr("FBR QR code"));
         qr->setSvg(*m_receipt.qrSvg);
         column->addSpacing(2);
         column->addWidget(qr, 0, Qt::AlignHCenter);
@@ -218,11 +219,11 @@ QWidget *ReceiptDialog::buildTotals(const QString &currency)
         line->addWidget(value);
         column->addLayout(line);
     };
-    row(label(QStringLiteral("posReceiptChargedCaption"), QStringLiteral("Total Charged:"), kGrey, 13, QFont::Normal),
+    row(label(QStringLiteral("posReceiptChargedCaption"), tk::tr("Total Charged:"), kGrey, 13, QFont::Normal),
         label(QStringLiteral("posReceiptCharged"), currency + QLatin1Char(' ') + m_receipt.amountPaid, Qt::white, 15,
               QFont::Bold));
     if (m_receipt.showsChange)
-        row(label(QStringLiteral("posReceiptChangeCaption"), QStringLiteral("Change Returned:"), kLightGreen, 13,
+        row(label(QStringLiteral("posReceiptChangeCaption"), tk::tr("Change Returned:"), kLightGreen, 13,
                   QFont::Normal),
             label(QStringLiteral("posReceiptChange"), currency + QLatin1Char(' ') + m_receipt.changeReturn, kLightGreen,
                   15, QFont::Bold));

@@ -10,6 +10,7 @@
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 #include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_app_bar.h"
 #include "view/components/custom_divider.h"
@@ -107,7 +108,7 @@ protected:
 PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("posScreen"));
-    setAccessibleName(QStringLiteral("POS Retail Counter"));
+    setAccessibleName(tk::tr("POS Retail Counter"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kScreenColor);
@@ -166,7 +167,7 @@ QWidget *PosScreen::_buildCatalogue()
 
     m_searchField = new QLineEdit;
     m_searchField->setObjectName(QStringLiteral("posSearchField"));
-    m_searchField->setPlaceholderText(QStringLiteral("Scan Barcode or Search Products..."));
+    m_searchField->setPlaceholderText(tk::tr("Scan Barcode or Search Products..."));
     m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFrame(false);
     m_searchField->setFont(AppTheme::font(14));
@@ -183,8 +184,8 @@ QWidget *PosScreen::_buildCatalogue()
     row->addWidget(m_searchField, 1);
     m_clearButton = new tk::IconButton(QStringLiteral("close"), kGrey, 18);
     m_clearButton->setObjectName(QStringLiteral("posSearchClear"));
-    m_clearButton->setAccessibleName(QStringLiteral("Clear search"));
-    m_clearButton->setToolTip(QStringLiteral("Clear search"));
+    m_clearButton->setAccessibleName(tk::tr("Clear search"));
+    m_clearButton->setToolTip(m_clearButton->accessibleName());
     m_clearButton->setExtent(36);
     connect(m_clearButton, &QAbstractButton::clicked, this, &PosScreen::_clearSearch);
     row->addWidget(m_clearButton);
@@ -196,7 +197,7 @@ QWidget *PosScreen::_buildCatalogue()
     m_loader = new CustomLoader;
     m_loader->setObjectName(QStringLiteral("posCatalogueLoader"));
     m_catalogueStack->addWidget(m_loader);
-    m_noProducts = new QLabel(QStringLiteral("No products found."));
+    m_noProducts = new QLabel(tk::tr("No products found."));
     m_noProducts->setObjectName(QStringLiteral("posNoProducts"));
     m_noProducts->setAlignment(Qt::AlignCenter);
     look::setTextStyle(m_noProducts, kGrey, 15);
@@ -248,7 +249,7 @@ QWidget *PosScreen::_buildCartRegister()
 
     auto *totals = new QHBoxLayout;
     totals->setContentsMargins(4, 0, 4, 0);
-    auto *caption = new QLabel(QStringLiteral("Total Payable:"));
+    auto *caption = new QLabel(tk::tr("Total Payable:"));
     caption->setObjectName(QStringLiteral("posTotalCaption"));
     look::setTextStyle(caption, Qt::white, 16, QFont::Bold);
     totals->addWidget(caption);
@@ -262,7 +263,7 @@ QWidget *PosScreen::_buildCartRegister()
     column->addLayout(totals);
     column->addSpacing(14);
 
-    m_checkoutButton = new pos::PosButton(QStringLiteral("posCheckoutButton"), QStringLiteral("Complete & Print Receipt (F4)"),
+    m_checkoutButton = new pos::PosButton(QStringLiteral("posCheckoutButton"), tk::tr("Complete & Print Receipt (F4)"),
                                           QStringLiteral("check"), kCheckoutGreen, Qt::white,
                                           pos::PosButton::Look::Filled, 48);
     connect(m_checkoutButton, &QAbstractButton::clicked, this, [this] {
@@ -322,7 +323,7 @@ void PosScreen::_refresh()
     m_cartList->setFixedHeight(std::min(cartListMaxHeight, int(cart.size()) * pos::CartLineDelegate::lineHeight));
     const QString total = currency + QLatin1Char(' ') + pos::twoDecimals(grandTotal());
     m_totalValue->setText(total);
-    m_totalValue->setAccessibleName(QStringLiteral("Total Payable: ") + total);
+    m_totalValue->setAccessibleName(tk::tr("Total Payable:") + QLatin1Char(' ') + total);
 
     m_checkoutButton->setBusy(isProcessing);
     if (m_cardDelegate->isFrozen() != isProcessing) {
@@ -510,7 +511,7 @@ QList<QPair<QString, QString>> PosScreen::checkoutBody() const
 QCoro::Task<> PosScreen::checkoutSale()
 {
     if (cart.isEmpty()) {
-        CustomSnackBar::error({QStringLiteral("Cart is empty. Please select products to bill.")});
+        CustomSnackBar::error({tk::tr("Cart is empty. Please select products to bill.")});
         co_return;
     }
     if (isProcessing || !apiClient)
@@ -530,7 +531,7 @@ QCoro::Task<> PosScreen::checkoutSale()
     const bool created = result.statusCode == 200 || result.statusCode == 201;
     if (!created || result.responseJson.isEmpty()) {
         // An empty reply to a sale explains nothing: its result's "Success" is no reason to give.
-        failure = created || result.message.isEmpty() ? QStringLiteral("Could not complete transaction.") : result.message;
+        failure = created || result.message.isEmpty() ? tk::tr("Could not complete transaction.") : result.message;
     } else {
         try {
             const bj::value reply = tk::json::parse(result.responseJson);
@@ -542,10 +543,10 @@ QCoro::Task<> PosScreen::checkoutSale()
             } else {
                 const bj::value *message = envelope.if_contains("message");
                 const QString text = message && !message->is_null() ? tk::json::textForm(*message) : QString();
-                failure = text.isEmpty() ? QStringLiteral("Checkout failed.") : text;
+                failure = text.isEmpty() ? tk::tr("Checkout failed.") : text;
             }
         } catch (const tk::json::ReadError &e) {
-            failure = QStringLiteral("Checkout error: ") + QString::fromUtf8(e.what());
+            failure = tk::tr("Checkout error:") + QLatin1Char(' ') + QString::fromUtf8(e.what());
         }
     }
 
@@ -559,8 +560,8 @@ QCoro::Task<> PosScreen::checkoutSale()
             self->cashController->setText(QStringLiteral("0"));
         } else {
             // The counter was closed meanwhile; the cashier must still learn the sale went through.
-            CustomSnackBar::success({QStringLiteral("Sale Completed!"),
-                                     QStringLiteral("Invoice ") + pos::Receipt::read(*data, false).invoiceText});
+            CustomSnackBar::success({tk::tr("Sale Completed!"),
+                                     tk::tr("Invoice") + QLatin1Char(' ') + pos::Receipt::read(*data, false).invoiceText});
         }
     } else {
         CustomSnackBar::error({failure});

@@ -6,12 +6,12 @@
 #include "tk/translations.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/components/bottom_sheet/custom_bottom_sheet.h"
+#include "view/components/crm_screens.h"
 #include "view/components/custom_drop_down_text_field.h"
 #include "view/components/custom_loader.h"
 #include "view/components/custom_text_field.h"
 #include "view/components/rounded_button.h"
 #include "view/components/submit_button.h"
-#include "view/screens/ticket/ticket_chain.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@
 CreateTicketBottomSheet::CreateTicketBottomSheet(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("createTicketBottomSheet"));
-    m_controller = registerTicketChain();
+    m_controller = crm::registerChain<TicketRepo, TicketController>();
     TicketController *c = m_controller;
     c->isLoading = true;
     c->notify();

@@ -10,6 +10,7 @@
 #include "data/services/api_client.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
+#include "tk/translations.h"
 #include "tk/widgets/guarded_svg_picture.h"
 
 #include <QClipboard>
@@ -371,6 +372,44 @@ private slots:
         QWidget *layer = tk::nav().view()->findChild<QWidget *>("dialogLayer");
         QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!tk::nav().isDialogOpen());
+    }
+
+    void theCounterSpeaksTheLanguageButShowsServerTextsAsSent()
+    {
+        Counter c; // first: a new test world starts without tables
+        auto &t = tk::Translations::instance();
+        t.addTable("fr_FR", {{"Total Payable:", "Total à payer :"},
+                             {"Complete & Print Receipt (F4)", "Valider et imprimer le reçu (F4)"},
+                             {"Barcode:", "Code-barres :"},
+                             {"Stock:", "Stock :"},
+                             {"Not for sale: no valid id or price", "Non vendable : identifiant ou prix invalide"},
+                             {"Sale Completed!", "Vente terminée !"},
+                             {"Invoice", "Facture"},
+                             {"Total Charged:", "Total facturé :"},
+                             // Server texts: never looked up.
+                             {"Tea", "Thé"},
+                             {"pcs", "pièces"},
+                             {"INV-7", "FAC-7"}});
+        t.setLanguage("fr");
+        c.world.server.script("pos/items", catalogue("[" + product(1, "Tea", "150") + R"(,{"title":"Tea","rate":"1"}])"));
+        QVERIFY(c.open());
+        QCOMPARE(c.find<QLabel>("posTotalCaption")->text(), QStringLiteral("Total à payer :"));
+        QCOMPARE(c.checkoutButton()->accessibleName(), QStringLiteral("Valider et imprimer le reçu (F4)"));
+        const QAbstractItemModel *cards = c.catalogueModel();
+        QCOMPARE(cards->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("Tea"));
+        QCOMPARE(cards->index(0, 0).data(pos::CatalogueModel::SubtitleRole).toString(),
+                 QStringLiteral("Code-barres : 896001 | Stock : 25 pcs"));
+        QCOMPARE(cards->index(1, 0).data(pos::CatalogueModel::SubtitleRole).toString(),
+                 QStringLiteral("Code-barres : - | Stock : 0  | Non vendable : identifiant ou prix invalide"));
+        c.clickAdd(0);
+        c.world.server.script("pos/checkout", sale(R"({"display_id":"INV-7","amount_paid":"150.00"})"));
+        QTest::keyClick(c.screen, Qt::Key_F4);
+        QTRY_VERIFY(c.receipt());
+        postest::settle();
+        QCOMPARE(shown("posReceiptTitle"), QStringLiteral("Vente terminée !"));
+        QCOMPARE(shown("posReceiptInvoice"), QStringLiteral("Facture INV-7"));
+        QCOMPARE(shown("posReceiptChargedCaption"), QStringLiteral("Total facturé :"));
+        QCOMPARE(shown("posReceiptCharged"), QStringLiteral("Rs. 150.00"));
     }
 
     void aSaleThatCompletesAfterTheCounterClosedIsAnnounced_data()

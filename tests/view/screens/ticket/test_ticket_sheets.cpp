@@ -12,7 +12,7 @@
 #include "view/components/submit_button.h"
 #include "view/screens/ticket/add_reply_bottom_sheet.h"
 #include "view/screens/ticket/create_ticket_bottom_sheet.h"
-#include "view/screens/ticket/ticket_chain.h"
+#include "view/components/crm_screens.h"
 #include "view/screens/ticket/ticket_comment.h"
 
 #include <QApplication>
@@ -81,7 +81,7 @@ private slots:
         QApplication::setActiveWindow(tk::nav().view());
         QVERIFY(QTest::qWaitForWindowActive(tk::nav().view()));
         world->signIn("client@norvex.example", "Client@2026");
-        controller = registerTicketChain();
+        controller = crm::registerChain<TicketRepo, TicketController>();
         takeSnacks();
     }
     void cleanup()
