@@ -317,15 +317,8 @@ NORVEX_OVERLAY_SHOT(snackBars, "overlay-snack-bars")
 // fallback font.
 NORVEX_SHEET_SHOT(arabicComponents, "arabic")
 {
-    const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
-    QHash<QString, QString> table;
-    const QJsonObject object = QJsonDocument::fromJson(file.value_or(QByteArray())).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        table.insert(it.key(), it.value().toString());
-    tk::Translations::instance().addTable(QStringLiteral("ar_SA"), table);
-    tk::Translations::instance().setLanguage(QStringLiteral("ar"));
-    qApp->setLayoutDirection(Qt::RightToLeft);
     auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Arabic, right to left"));
+    shots::speakArabic(sheet);
     sheet->add(QStringLiteral("CustomAppBar"), new CustomAppBar(QStringLiteral("Settings")), 3);
     sheet->add(QStringLiteral("CustomTextField"),
                new CustomTextField({.labelText = QStringLiteral("البريد الإلكتروني"),
@@ -338,10 +331,5 @@ NORVEX_SHEET_SHOT(arabicComponents, "arabic")
         return host;
     }());
     sheet->add(QStringLiteral("NoDataWidget"), new NoDataWidget, 3);
-    QObject::connect(sheet, &QObject::destroyed, [] {
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        tk::Translations::instance().clear();
-        tk::Translations::instance().setLanguage(QStringLiteral("en"));
-    });
     return sheet;
 }

@@ -7,16 +7,38 @@
 #include "tk/registry.h"
 #include "tk/text_controller.h"
 #include "support/test_support.h"
+#include "tk/assets.h"
 #include "tk/navigator.h"
+#include "tk/translations.h"
 #include "view/components/custom_loader.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QGridLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace shots {
+
+void speakArabic(QObject *owner)
+{
+    const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
+    QHash<QString, QString> table;
+    const QJsonObject object = QJsonDocument::fromJson(file.value_or(QByteArray())).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        table.insert(it.key(), it.value().toString());
+    tk::Translations::instance().addTable(QStringLiteral("ar_SA"), table);
+    tk::Translations::instance().setLanguage(QStringLiteral("ar"));
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(owner, &QObject::destroyed, [] {
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        tk::Translations::instance().clear();
+        tk::Translations::instance().setLanguage(QStringLiteral("en"));
+    });
+}
 
 Registry &Registry::instance()
 {

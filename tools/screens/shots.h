@@ -40,6 +40,10 @@ namespace shots {
 
 enum class Kind { Screen, Sheet };
 
+// Arabic while `owner` lives: the translation table of the assets and the right-to-left layout;
+// English and left to right again once it is gone.
+void speakArabic(QObject *owner);
+
 class Context {
 public:
     Context(testing::World &world, QSize size, bool dark);

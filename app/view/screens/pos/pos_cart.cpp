@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace pos {
 
@@ -91,21 +92,22 @@ QVariant CartModel::data(const QModelIndex &index, int role) const
 
 // --- line ----------------------------------------------------------------------------------
 
-QRect CartLineDelegate::buttonRect(const QRect &rowRect, int part)
+QRect CartLineDelegate::buttonRect(const QRect &rowRect, int part, Qt::LayoutDirection direction)
 {
     const int y = rowRect.center().y() - kButton / 2 + 1;
     const int plusLeft = rowRect.right() - kTotalWidth - 8 - kButton + 1;
+    QRect r;
     if (part == plusButton)
-        return QRect(plusLeft, y, kButton, kButton);
-    if (part == minusButton)
-        return QRect(plusLeft - kQuantityWidth - kButton, y, kButton, kButton);
-    return {};
+        r = QRect(plusLeft, y, kButton, kButton);
+    else if (part == minusButton)
+        r = QRect(plusLeft - kQuantityWidth - kButton, y, kButton, kButton);
+    return r.isNull() ? r : QStyle::visualRect(direction, rowRect, r);
 }
 
-int CartLineDelegate::partAt(const QRect &rowRect, const QPoint &pos) const
+int CartLineDelegate::partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const
 {
     for (int part : {minusButton, plusButton})
-        if (buttonRect(rowRect, part).contains(pos))
+        if (buttonRect(rowRect, part, direction).contains(pos))
             return part;
     return 0;
 }
@@ -130,8 +132,11 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 6, 6);
     }
 
+    // Laid out left to right, each part then placed for the line's direction.
+    const Qt::LayoutDirection direction = option.direction;
+    auto place = [&](const QRect &r) { return QStyle::visualRect(direction, row, r); };
     auto drawButton = [&](int part, const QString &icon, const QColor &fill, const QColor &glyph) {
-        const QRect r = buttonRect(row, part);
+        const QRect r = buttonRect(row, part, direction);
         const bool enabled = partEnabled(index, part);
         QColor f = enabled ? fill : kMinusFill;
         if (enabled && isPressed(index, part))
@@ -149,7 +154,7 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const QRect minus = buttonRect(row, minusButton);
     p->setFont(AppTheme::font(14, QFont::Bold));
     p->setPen(Qt::white);
-    p->drawText(QRect(minus.right() + 1, row.top(), kQuantityWidth, row.height()), Qt::AlignCenter,
+    p->drawText(place(QRect(minus.right() + 1, row.top(), kQuantityWidth, row.height())), Qt::AlignCenter,
                 index.data(CartModel::QuantityRole).toString());
 
     const QFont totalFont = AppTheme::font(13, QFont::DemiBold);
@@ -157,7 +162,7 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const QRect total(row.right() - kTotalWidth + 1, row.top(), kTotalWidth - 4, row.height());
     p->setFont(totalFont);
     p->setPen(Qt::white);
-    p->drawText(total, Qt::AlignRight | Qt::AlignVCenter,
+    p->drawText(place(total), QStyle::visualAlignment(direction, Qt::AlignRight) | Qt::AlignVCenter,
                 totalMetrics.elidedText(index.data(CartModel::LineTotalRole).toString(), Qt::ElideLeft, total.width()));
 
     const QFont titleFont = AppTheme::font(13, QFont::Medium);
@@ -165,7 +170,7 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const QRect title(row.left() + 6, row.top(), minus.left() - 10 - (row.left() + 6), row.height());
     p->setFont(titleFont);
     p->setPen(QColor(0xEE, 0xEE, 0xEE));
-    p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(place(title), QStyle::visualAlignment(direction, Qt::AlignLeft) | Qt::AlignVCenter,
                 tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, title.width()));
     p->restore();
 }

@@ -44,13 +44,14 @@ public:
 
     using ButtonRowDelegate::ButtonRowDelegate;
 
-    static QRect buttonRect(const QRect &rowRect, int part);
+    // Where button `part` of the line in `rowRect` lies; a right-to-left line is mirrored.
+    static QRect buttonRect(const QRect &rowRect, int part, Qt::LayoutDirection direction = Qt::LeftToRight);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
-    int partAt(const QRect &rowRect, const QPoint &pos) const override;
+    int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const override;
 };
 
 // The cart's line list: "+" raises and "-" lowers the current line, as its buttons do.

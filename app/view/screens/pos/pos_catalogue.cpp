@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace bj = boost::json;
 
@@ -115,10 +116,11 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 
 // --- card ----------------------------------------------------------------------------------
 
-QRect ProductCardDelegate::addButtonRect(const QRect &rowRect)
+QRect ProductCardDelegate::addButtonRect(const QRect &rowRect, Qt::LayoutDirection direction)
 {
     const QRect box = boxOf(rowRect);
-    return QRect(box.right() - kInset - kButton + 1, box.center().y() - kButton / 2 + 1, kButton, kButton);
+    return QStyle::visualRect(direction, rowRect,
+                              QRect(box.right() - kInset - kButton + 1, box.center().y() - kButton / 2 + 1, kButton, kButton));
 }
 
 QSize ProductCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -146,8 +148,13 @@ void ProductCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
 
     const bool enabled = partEnabled(index, addButton);
 
-    // The add button at the end.
-    const QRect button = addButtonRect(option.rect);
+    // The add button at the end. The card is laid out left to right, each part then placed for
+    // the row's direction.
+    const Qt::LayoutDirection direction = option.direction;
+    auto place = [&](const QRect &r) { return QStyle::visualRect(direction, option.rect, r); };
+    const Qt::Alignment start = QStyle::visualAlignment(direction, Qt::AlignLeft);
+    const Qt::Alignment end = QStyle::visualAlignment(direction, Qt::AlignRight);
+    const QRect button = addButtonRect(option.rect, direction);
     QColor fill = enabled ? kAddGreen : kOffFill;
     if (enabled && isPressed(index, addButton))
         fill = fill.darker(120);
@@ -164,13 +171,13 @@ void ProductCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QFont priceFont = AppTheme::font(15, QFont::Bold);
     const QFontMetrics pm(priceFont);
     const int textLeft = int(box.left()) + kInset;
-    const int priceRight = button.left() - 12;
+    const int priceRight = addButtonRect(option.rect).left() - 12;
     // A pixel or two beyond the measured advance, so rounding never cuts a price that fits.
     const int priceWidth = std::min(pm.horizontalAdvance(price) + 2, (priceRight - textLeft) / 2);
     const QRect priceRect(priceRight - priceWidth, int(box.top()), priceWidth, int(box.height()));
     p->setFont(priceFont);
     p->setPen(ColorResources::gold);
-    p->drawText(priceRect, Qt::AlignRight | Qt::AlignVCenter, pm.elidedText(price, Qt::ElideRight, priceWidth));
+    p->drawText(place(priceRect), end | Qt::AlignVCenter, pm.elidedText(price, Qt::ElideRight, priceWidth));
 
     const int textWidth = priceRect.left() - 12 - textLeft;
     const QFont titleFont = AppTheme::font(14, QFont::DemiBold);
@@ -180,18 +187,18 @@ void ProductCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int top = int(box.center().y()) - block / 2 + 1;
     p->setFont(titleFont);
     p->setPen(Qt::white);
-    p->drawText(QRect(textLeft, top, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(place(QRect(textLeft, top, textWidth, tm.height())), start | Qt::AlignVCenter,
                 tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
     p->setFont(subtitleFont);
     p->setPen(index.data(CatalogueModel::InStockRole).toBool() ? kStockGrey : kStockRed);
-    p->drawText(QRect(textLeft, top + tm.height() + 4, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(place(QRect(textLeft, top + tm.height() + 4, textWidth, sm.height())), start | Qt::AlignVCenter,
                 sm.elidedText(index.data(CatalogueModel::SubtitleRole).toString(), Qt::ElideRight, textWidth));
     p->restore();
 }
 
-int ProductCardDelegate::partAt(const QRect &rowRect, const QPoint &pos) const
+int ProductCardDelegate::partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const
 {
-    return addButtonRect(rowRect).contains(pos) ? addButton : 0;
+    return addButtonRect(rowRect, direction).contains(pos) ? addButton : 0;
 }
 
 bool ProductCardDelegate::partEnabled(const QModelIndex &index, int part) const

@@ -72,14 +72,15 @@ public:
 
     using ButtonRowDelegate::ButtonRowDelegate;
 
-    // Where the add button of the card in `rowRect` lies.
-    static QRect addButtonRect(const QRect &rowRect);
+    // Where the add button of the card in `rowRect` lies: at its end, so on the left of a
+    // right-to-left card.
+    static QRect addButtonRect(const QRect &rowRect, Qt::LayoutDirection direction = Qt::LeftToRight);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
-    int partAt(const QRect &rowRect, const QPoint &pos) const override;
+    int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const override;
     bool partEnabled(const QModelIndex &index, int part) const override;
 };
 

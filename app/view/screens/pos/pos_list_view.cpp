@@ -51,7 +51,7 @@ bool ButtonRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, co
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto *e = static_cast<QMouseEvent *>(event);
-    const int part = partAt(option.rect, e->position().toPoint());
+    const int part = partAt(option.rect, option.direction, e->position().toPoint());
     if (type == QEvent::MouseMove) {
         const QPersistentModelIndex over = part ? QPersistentModelIndex(index) : QPersistentModelIndex();
         if (over != m_hovered || part != m_hoveredPart) {

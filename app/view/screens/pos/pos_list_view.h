@@ -32,8 +32,8 @@ signals:
     void buttonClicked(const QModelIndex &index, int part);
 
 protected:
-    // The button of the row under `pos` (0: none).
-    virtual int partAt(const QRect &rowRect, const QPoint &pos) const = 0;
+    // The button of the row under `pos` (0: none); rows lie mirrored right to left.
+    virtual int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const = 0;
     virtual bool partEnabled(const QModelIndex &index, int part) const;
     bool isPressed(const QModelIndex &index, int part) const { return m_pressed == index && m_pressedPart == part; }
     bool isHovered(const QModelIndex &index, int part) const { return m_hovered == index && m_hoveredPart == part; }

@@ -117,7 +117,7 @@ public:
         QAbstractItemView *list = screen->catalogueList();
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
-        const QRect button = pos::ProductCardDelegate::addButtonRect(list->visualRect(index));
+        const QRect button = pos::ProductCardDelegate::addButtonRect(list->visualRect(index), list->layoutDirection());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     }
     // Clicks the plus (+1) or minus (-1) button painted on cart line `row`.
@@ -128,7 +128,8 @@ public:
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
         const QRect button = pos::CartLineDelegate::buttonRect(
-            list->visualRect(index), step > 0 ? pos::CartLineDelegate::plusButton : pos::CartLineDelegate::minusButton);
+            list->visualRect(index), step > 0 ? pos::CartLineDelegate::plusButton : pos::CartLineDelegate::minusButton,
+            list->layoutDirection());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
     }
 

@@ -11,6 +11,8 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyle>
 
 using postest::catalogue;
 using postest::Counter;
@@ -451,6 +453,36 @@ private slots:
         }
         QVERIFY(c.checkoutButton()->isVisible());
         QCOMPARE(c.checkoutButton()->height(), 48);
+    }
+
+    void rightToLeftTheButtonsStandMirroredAndWork()
+    {
+        Counter c;
+        tk::nav().view()->setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { tk::nav().view()->setLayoutDirection(Qt::LeftToRight); });
+        c.world.server.script("pos/items", catalogue(kTwoProducts));
+        QVERIFY(c.open());
+        QAbstractItemView *cards = c.screen->catalogueList();
+        const QRect card = cards->visualRect(c.catalogueModel()->index(0, 0));
+        // The add button stands at the card's end: its left in a right-to-left row.
+        const QRect add = pos::ProductCardDelegate::addButtonRect(card, Qt::RightToLeft);
+        QVERIFY(add.right() < card.center().x());
+        QCOMPARE(add, QStyle::visualRect(Qt::RightToLeft, card, pos::ProductCardDelegate::addButtonRect(card)));
+        // Where the button would stand left to right there is nothing to press.
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, pos::ProductCardDelegate::addButtonRect(card).center());
+        QVERIFY(c.screen->cart.isEmpty());
+        c.clickAdd(0);
+        c.clickStep(0, +1);
+        QCOMPARE(c.cartLines(), QStringList{"Tea, quantity 2, Rs. 300.00"});
+        const QRect line = c.screen->cartList()->visualRect(c.cartModel()->index(0, 0));
+        const QRect minus = pos::CartLineDelegate::buttonRect(line, pos::CartLineDelegate::minusButton, Qt::RightToLeft);
+        const QRect plus = pos::CartLineDelegate::buttonRect(line, pos::CartLineDelegate::plusButton, Qt::RightToLeft);
+        // Read from the right: title, minus, quantity, plus, line total.
+        QVERIFY(plus.right() < minus.left());
+        QVERIFY(minus.right() < line.right() - 40);
+        c.clickStep(0, -1);
+        c.clickStep(0, -1);
+        QVERIFY(c.screen->cart.isEmpty());
     }
 
     void theCartListScrollsBeyond180Pixels()
