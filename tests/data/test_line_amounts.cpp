@@ -133,8 +133,15 @@ private slots:
         QTest::addColumn<QString>("fields");
         QTest::addColumn<QString>("balance");
         QTest::newRow("1500 minus 400") << R"("invoice_value":"1500","payment_received":"400")" << "1100";
-        QTest::newRow("written with decimals") << R"("invoice_value":"1500.00","payment_received":"400.00")" << "1100";
-        QTest::newRow("JSON numbers") << R"("invoice_value":1500.0,"payment_received":400)" << "1100";
+        QTest::newRow("written with decimals") << R"("invoice_value":"1500.00","payment_received":"400.00")" << "1100.00";
+        QTest::newRow("decimals on one side") << R"("invoice_value":"1500.00","payment_received":400)" << "1100.00";
+        QTest::newRow("the paid amount more precise") << R"("invoice_value":"1500","payment_received":"0.125")"
+                                                      << "1499.875";
+        QTest::newRow("JSON numbers") << R"("invoice_value":1500.0,"payment_received":400)" << "1100.0";
+        QTest::newRow("an exponent") << R"("invoice_value":"1.5e3","payment_received":"400")" << "1100";
+        QTest::newRow("no value") << R"("payment_received":"400.00")" << "-400.00";
+        QTest::newRow("a value that does not read") << R"("invoice_value":"Rs. 1,500.00","payment_received":"400")"
+                                                    << "-400";
         QTest::newRow("nothing paid") << R"("invoice_value":"1500","payment_received":"0")" << "1500";
         QTest::newRow("overpaid") << R"("invoice_value":"400","payment_received":"1500")" << "-1100";
         QTest::newRow("fractions") << R"("invoice_value":"1500.5","payment_received":"0.25")" << "1500.25";

@@ -1,20 +1,27 @@
 // The money documents beyond the default shot of each route (signed in as the administrator,
 // details of record 1, which is an FBR-registered invoice with payments): the invoice details
 // without the fiscal block and without payments, with payments but no fiscal block, an empty
-// invoice list, and the cards and the offline HTML and SVG views on a sheet.
+// invoice list, the end of an FBR-registered invoice (its fiscal block and QR code whole), and
+// the cards and the offline HTML and SVG views on a sheet.
 
 #include "shots.h"
 
 #include "support/test_support.h"
 #include "tk/json.h"
+#include "tk/navigator.h"
 #include "tk/widgets/guarded_svg_picture.h"
 #include "tk/widgets/html_view.h"
+#include "view/components/crm_screens.h"
 #include "view/components/record_card_list.h"
 #include "view/screens/contract/contract_screens.h"
 #include "view/screens/estimate/estimate_screens.h"
 #include "view/screens/invoice/invoice_card.h"
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/proposal/proposal_screens.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -49,6 +56,18 @@ NORVEX_OVERLAY_SHOT(invoiceDetailsPlain, "invoice-details-no-fbr-no-payments")
 NORVEX_OVERLAY_SHOT(invoiceDetailsPayments, "invoice-details-payments-no-fbr")
 {
     return invoiceDetails(ctx, QStringLiteral("2"));
+}
+
+NORVEX_OVERLAY_SHOT(invoiceDetailsFiscal, "invoice-details-fbr-block")
+{
+    QWidget *window = invoiceDetails(ctx, QStringLiteral("1"));
+    if (auto *screen = qobject_cast<CrmDetailsScreen *>(tk::nav().currentPage())) {
+        // The page laid out at the shot's size first, so that its end is known.
+        QCoreApplication::processEvents();
+        QScrollBar *bar = screen->pageArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    return window;
 }
 
 NORVEX_OVERLAY_SHOT(invoiceListEmpty, "invoice-list-empty")

@@ -336,7 +336,11 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("not SVG") << "<html><body>QR</body></html>" << false;
         QTest::newRow("plain text") << "FBR|1182042601014100" << false;
-        QTest::newRow("an XML prolog first") << "<?xml version=\"1.0\"?>" + qrSvg() << false;
+        QTest::newRow("an XML declaration first")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n" + qrSvg() << true;
+        QTest::newRow("a document type first")
+            << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + qrSvg() << false;
+        QTest::newRow("a declaration over another root") << "<?xml version=\"1.0\"?><html><svg/></html>" << false;
         QTest::newRow("not well-formed") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>" << false;
         QTest::newRow("external xlink:href") << qrSvg("<use xlink:href=\"http://127.0.0.1:1/qr.svg#m\"/>") << false;
         QTest::newRow("external href") << qrSvg("<use href=\"file:///etc/qr.svg#m\"/>") << false;

@@ -56,6 +56,7 @@ bool isSelfContained(const QString &svg)
 {
     QXmlStreamReader reader(svg);
     int styleDepth = 0;
+    bool rootSeen = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
@@ -63,6 +64,10 @@ bool isSelfContained(const QString &svg)
         case QXmlStreamReader::ProcessingInstruction:
             return false;
         case QXmlStreamReader::StartElement: {
+            // The document is an SVG picture only when its root is one.
+            if (!rootSeen && reader.name() != QLatin1String("svg"))
+                return false;
+            rootSeen = true;
             if (isForbiddenElement(reader.name()))
                 return false;
             if (styleDepth || reader.name().compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
@@ -121,7 +126,10 @@ std::optional<QByteArray> GuardedSvgPicture::checked(const QString &svg)
     QByteArray bytes = svg.toUtf8();
     if (bytes.size() > maxBytes)
         return std::nullopt;
-    if (!svg.trimmed().startsWith(QLatin1String("<svg")))
+    // An XML declaration may come first (QR generators write one); a document type, with the
+    // entities it could declare, may not: the reader below refuses it.
+    const QString start = svg.trimmed();
+    if (!start.startsWith(QLatin1String("<svg")) && !start.startsWith(QLatin1String("<?xml ")))
         return std::nullopt;
     if (!isSelfContained(svg))
         return std::nullopt;

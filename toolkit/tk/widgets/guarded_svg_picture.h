@@ -5,7 +5,8 @@
 // The document is outside input, so it is drawn only when it is plainly a self-contained SVG:
 //
 //  - at most 256 KiB of text;
-//  - after trimming it begins with "<svg" (no prolog, no document type, so no entities);
+//  - after trimming it begins with "<svg", or with an XML declaration and then the svg root
+//    (no document type, so no entities);
 //  - it is well-formed XML without processing instructions or a document type;
 //  - it refers to nothing outside itself: every href (plain or xlink:) names a fragment of the
 //    document ("#..."), every url(...) in an attribute or a style element does the same, no

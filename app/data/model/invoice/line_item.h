@@ -39,6 +39,8 @@ public:
     // The tax on `subtotal` at `percentage` per cent, with ".0" on a whole result: 1500 at 16
     // gives "240.0", 1234 at 16 gives "197.44".
     static QString taxText(const tk::Decimal &subtotal, const tk::json::Text &percentage);
-    // `value` minus `paid` in the fewest digits: 1500 minus 400 gives "1100".
+    // `value` minus `paid`, exact, written with the decimals of the more precise of the two as
+    // the server wrote them: 1500 minus 400 gives "1100", "1500.00" minus 400 gives "1100.00",
+    // so the balance reads like the amounts beside it.
     static QString differenceText(const tk::json::Text &value, const tk::json::Text &paid);
 };
