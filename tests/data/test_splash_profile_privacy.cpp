@@ -80,7 +80,8 @@ private slots:
         }
         splash->gotoNextPage();
         if (reachable) {
-            QTest::qWait(120); // the reply is not in yet: the splash stays
+            // The request is out and its reply not in yet: the splash stays.
+            QTRY_COMPARE(world->server.requestsTo("overview").size(), size_t(1));
             QCOMPARE(tk::nav().current(), QStringLiteral("/splash_screen"));
         }
         QTRY_COMPARE(tk::nav().stack(), QStringList{target});

@@ -53,22 +53,24 @@ inline devserver::ScriptedReply dropped()
 }
 
 // A mouse drag as a hand makes it: the pointer's screen position does not follow the widget
-// as it moves under it. `stepMs` paces the moves (a slow drag is no flick).
-inline void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs = 0)
+// as it moves under it. The events carry timestamps `stepMs` apart, so a drag can be slow (no
+// flick) without the test waiting for it.
+inline void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs = 1)
 {
+    static ulong clock = 1'000'000;
     const QPoint origin = w->mapToGlobal(QPoint(0, 0));
-    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(origin + at), button, buttons, Qt::NoModifier);
+        event.setTimestamp(clock);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    clock += 1000; // apart from any earlier gesture
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= steps; ++i) {
-        if (stepMs)
-            QTest::qWait(stepMs);
-        const QPoint at = from + (to - from) * i / steps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(origin + at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &move);
+        clock += ulong(stepMs);
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(origin + to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // One test's world: started in init(), torn down in cleanup().

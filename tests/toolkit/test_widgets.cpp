@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QVariantAnimation>
 #include <qcoro/qcorosignal.h>
 
 using testing::drag;
@@ -106,15 +107,19 @@ private slots:
         QTRY_COMPARE(pager.currentPage(), 1);
         QCOMPARE(changed.takeFirst().at(0).toInt(), 1);
 
-        drag(pager.page(1), QPoint(60, 100), QPoint(90, 100), 3, 60); // short and slow: stays
-        QTest::qWait(120);
+        auto *animation = pager.findChild<QVariantAnimation *>();
+        QVERIFY(animation);
+        drag(pager.page(1), QPoint(60, 100), QPoint(90, 100), 3, 60); // short and slow: springs back
+        QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
         QCOMPARE(pager.currentPage(), 1);
+        QCOMPARE(pager.page(1)->mapTo(&pager, QPoint(0, 0)).x(), 0);
 
         pager.nextPage();
         QTRY_COMPARE(pager.currentPage(), 2);
         pager.nextPage(); // past the last page: nothing
-        QTest::qWait(120);
+        QTRY_COMPARE(animation->state(), QAbstractAnimation::Stopped);
         QCOMPARE(pager.currentPage(), 2);
+        QCOMPARE(changed.size(), 1); // the one change to the third page
         drag(pager.page(2), QPoint(60, 100), QPoint(260, 100)); // back to the right
         QTRY_COMPARE(pager.currentPage(), 1);
     }

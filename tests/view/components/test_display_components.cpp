@@ -110,7 +110,7 @@ private slots:
         QVERIFY(avatar.svgPicture());
         QVERIFY(!avatar.networkImage());
         QCOMPARE(avatar.svgPicture()->tint(), std::optional<QColor>(QColor(0xD4, 0xAF, 0x37)));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(tk::NetworkImage::networkRequestCount(), before);
         QVERIFY(world.server.requests().empty());
     }

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -170,7 +171,10 @@ private slots:
         QTest::mousePress(bar, Qt::LeftButton, {}, start);
         QTest::mouseMove(bar, start + QPoint(40, 0));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(40, 0));
-        QTest::qWait(300);
+        auto *settle = bar->findChild<QVariantAnimation *>();
+        QVERIFY(settle);
+        QTRY_COMPARE(settle->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(bar->property("dragOffset").toInt(), 0);
         QCOMPARE(tk::nav().currentSnackBar(), bar);
         // A long one throws it away; the next in the queue follows.
         QTest::mousePress(bar, Qt::LeftButton, {}, start);

@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(UrlContainer::domainUrl, before);
         dialog->urlField()->controller()->setText(QStringLiteral("   "));
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("serverSaveButton")), Qt::LeftButton);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(tk::nav().isDialogOpen());
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("serverCancelButton")), Qt::LeftButton);
         QVERIFY(!tk::nav().isDialogOpen());

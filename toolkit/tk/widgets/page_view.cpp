@@ -1,6 +1,5 @@
 #include "tk/widgets/page_view.h"
 
-#include <QDateTime>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -152,7 +151,7 @@ bool PageView::eventFilter(QObject *watched, QEvent *event)
         m_dragging = false;
         m_pressPos = e->globalPosition();
         m_pressPosition = m_position;
-        m_pressTime = QDateTime::currentMSecsSinceEpoch();
+        m_pressTime = qint64(e->timestamp());
         break;
     }
     case QEvent::MouseMove: {
@@ -184,7 +183,9 @@ bool PageView::eventFilter(QObject *watched, QEvent *event)
             break;
         m_dragging = false;
         const qreal moved = m_position - m_pressPosition;
-        const qint64 ms = std::max<qint64>(1, QDateTime::currentMSecsSinceEpoch() - m_pressTime);
+        // The gesture's own clock (the events' timestamps): a busy event loop that delivers a
+        // slow drag late must not turn it into a flick.
+        const qint64 ms = std::max<qint64>(1, qint64(static_cast<QMouseEvent *>(event)->timestamp()) - m_pressTime);
         const bool flick = std::abs(moved) * width() / ms > 0.5; // pixels per millisecond
         int index = int(std::round(m_position));
         if (flick || std::abs(moved) > 0.2)

@@ -405,7 +405,7 @@ private slots:
             QTest::keyClick(field, Qt::Key_F5);
         }
         QTRY_VERIFY(area->isRefreshing());
-        QTest::qWait(150);
+        QTRY_COMPARE(hub.world.server.requestsTo("dashboard").size(), before + 1); // on its way back
         QVERIFY(!hub.controller()->isLoading);
         QVERIFY(!hub.loaderShown());
         QVERIFY(hub.railLabels().contains("Invoices & Billing")); // the old content stays meanwhile

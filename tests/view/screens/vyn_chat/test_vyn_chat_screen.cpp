@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <boost/json.hpp>
 
 using testing::reply;
@@ -54,6 +57,13 @@ class VynChatScreenTest : public QObject {
         return tk::nav().view()->findChild<T *>(name);
     }
     std::vector<devserver::LoggedRequest> chats() const { return world->server.requestsTo("vyn/chat"); }
+    // A question sent is a reply running on the shared network client before the local server
+    // logs it; this sees it at once.
+    static bool anyRequestRunning()
+    {
+        const auto replies = tk::Http::client()->findChildren<QNetworkReply *>();
+        return std::any_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isRunning(); });
+    }
     void setServerPause(int ms)
     {
         std::lock_guard lock(world->server.data().mutex);
@@ -123,7 +133,8 @@ private slots:
         QCOMPARE(screen->messages->size(), 1);
         QVERIFY(!screen->isThinking);
         QCOMPARE(field->text(), inField); // nothing was taken from the field
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QVERIFY(!anyRequestRunning());
         QVERIFY(chats().empty());
     }
 
@@ -307,7 +318,8 @@ private slots:
         // The answer arrives (the call log hears it) and changes nothing; the queued question
         // went with the screen.
         QTRY_COMPARE(world->api->apiLogs.size(), 1);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QVERIFY(!anyRequestRunning());
         QCOMPARE(chats().size(), size_t(1));
     }
 
