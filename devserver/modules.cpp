@@ -15,6 +15,11 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerEstimateRoutes(routes, data);
     registerProposalRoutes(routes, data);
     registerTicketRoutes(routes, data);
+    registerKhataRoutes(routes, data);
+    registerOrderRoutes(routes, data);
+    registerProcurementRoutes(routes, data);
+    registerAttendanceRoutes(routes, data);
+    registerExpenseRoutes(routes, data);
     registerFileRoutes(routes, data);
     registerVynRoutes(routes, data);
     registerChangelogRoutes(routes, data);

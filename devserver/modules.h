@@ -21,6 +21,12 @@ void registerContractRoutes(Routes &routes, Data &data);
 void registerEstimateRoutes(Routes &routes, Data &data);
 void registerProposalRoutes(Routes &routes, Data &data);
 void registerTicketRoutes(Routes &routes, Data &data);
+// The back office: party ledgers, store orders, procurement, attendance and expenses.
+void registerKhataRoutes(Routes &routes, Data &data);
+void registerOrderRoutes(Routes &routes, Data &data);
+void registerProcurementRoutes(Routes &routes, Data &data);
+void registerAttendanceRoutes(Routes &routes, Data &data);
+void registerExpenseRoutes(Routes &routes, Data &data);
 // The pictures attached to ticket comments ("/files/timeline_files/<name>").
 void registerFileRoutes(Routes &routes, Data &data);
 // The AI assistant: reads the invoices, payments and the point-of-sale catalogue when asked.

@@ -282,7 +282,7 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
     {
         std::lock_guard lock(m_scriptMutex);
         for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
-            if (std::regex_match(below, it->pattern)) {
+            if ((it->reply.method.empty() || it->reply.method == req.method) && std::regex_match(below, it->pattern)) {
                 scripted = it->reply;
                 if (it->reply.times > 0 && --it->reply.times == 0)
                     m_scripts.erase(it);

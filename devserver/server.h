@@ -52,6 +52,8 @@ struct ScriptedReply {
     bool drop = false;
     // How many requests it answers; -1: until cleared.
     int times = -1;
+    // Only requests of this method ("GET", "POST" ...); "" answers every method.
+    std::string method;
 };
 
 struct User {

@@ -79,8 +79,10 @@ bj::object *findById(bj::array &rows, const std::string &id)
 std::string nextId(const bj::array &rows)
 {
     long long highest = 0;
-    for (const auto &row : rows)
-        highest = std::max(highest, std::stoll(std::string(row.at("id").as_string())));
+    for (const auto &row : rows) {
+        const bj::value &id = row.at("id");
+        highest = std::max<long long>(highest, id.is_string() ? std::stoll(std::string(id.as_string())) : id.to_number<long long>());
+    }
     return std::to_string(highest + 1);
 }
 

@@ -25,7 +25,8 @@ std::string displayName(const User &user);
 bool visibleTo(const User &user, const bj::object &record);
 bj::array visibleRows(const User &user, const bj::array &rows, const std::vector<std::string> &withoutKeys = {});
 
-// The record of `rows` whose "id" is `id`, or nullptr.
+// The record of `rows` whose "id" is `id`, or nullptr. nextId: one above the highest "id",
+// a text or a number.
 bj::object *findById(bj::array &rows, const std::string &id);
 std::string nextId(const bj::array &rows);
 

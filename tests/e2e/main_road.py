@@ -1,5 +1,6 @@
 """The main road: splash, onboarding, sign-in as the demo staff user, the hub with that user's
-modules; then what the server saw and what the stores hold."""
+modules; then what the server saw and what the stores hold. The back-office road goes on from
+the staff user's hub in the same program start."""
 
 import configparser
 import json
@@ -7,12 +8,13 @@ import subprocess
 import time
 
 import atspi
+import backoffice_road
 from road import check, drive, field, finish, LOG, SETTINGS_FILE as SETTINGS
 
 # What the staff user's hub offers, and what it must not (the user has no point of sale).
 STAFF_CARDS = ["Project Portfolios", "Tasks & Deliverables", "Support Tickets", "Invoices & Billing",
                "Legal Contracts", "Shift Attendance", "VYN Brain Chat"]
-NOT_STAFF = ["POS Counter Terminal", "Purchase Orders"]
+NOT_STAFF = ["POS Counter Terminal"]
 
 
 def steps(app):
@@ -35,6 +37,8 @@ def steps(app):
         check(card in shown, f"the hub offers {card!r}")
     for card in NOT_STAFF:
         check(card not in shown, f"the hub does not offer {card!r}")
+
+    backoffice_road.steps(app)
 
 
 def stored_token():
@@ -87,6 +91,8 @@ def verify():
         raw = raw[1:-1].replace('\\"', '"')
     modules = json.loads(raw)
     check("projects" in modules and "pos" not in modules, f"the settings hold the staff user's modules {modules}")
+
+    backoffice_road.verify(requests)
 
 
 log_path = drive("program", steps)

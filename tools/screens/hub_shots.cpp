@@ -8,6 +8,7 @@
 
 #include "shots.h"
 
+#include "support/test_support.h"
 #include "view/screens/hub/command_hub_screen.h"
 
 #include <QAbstractButton>

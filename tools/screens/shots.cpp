@@ -4,11 +4,11 @@
 #include "data/controller/login/login_controller.h"
 #include "data/repo/login/login_repo.h"
 #include "data/services/api_client.h"
-#include "tk/registry.h"
-#include "tk/text_controller.h"
 #include "support/test_support.h"
 #include "tk/assets.h"
 #include "tk/navigator.h"
+#include "tk/registry.h"
+#include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "view/components/custom_loader.h"
 
@@ -62,6 +62,11 @@ QWidget *Context::window()
     return m_window;
 }
 
+void Context::signIn(const QString &email, const QString &password)
+{
+    world.signIn(email.toStdString(), password.toStdString());
+}
+
 void Context::signInThroughApp(const QString &email, const QString &password)
 {
     window();
@@ -72,11 +77,6 @@ void Context::signInThroughApp(const QString &email, const QString &password)
     login.passwordController->setText(password);
     testing::await(login.loginUser());
     waitForContent();
-}
-
-void Context::signIn(const QString &email, const QString &password)
-{
-    world.signIn(email.toStdString(), password.toStdString());
 }
 
 bool Context::open(const QString &route, const QVariant &argument)

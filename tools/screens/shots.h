@@ -58,8 +58,8 @@ public:
     // Stores the demo user's access token as a sign-in would.
     void signIn(const QString &email = QStringLiteral("admin@norvex.example"),
                 const QString &password = QStringLiteral("Admin@2026"));
-    // Signs in through the sign-in controller as a user would: the session keys are stored and
-    // the hub opens on "/dashboard_screen" (its first load finished).
+    // Signs in through the sign-in controller, as the sign-in screen does: the session, the
+    // modules and the rights are stored and the hub opens; returns when it has loaded.
     void signInThroughApp(const QString &email, const QString &password);
     // Replaces the whole navigation stack by `route`.
     bool open(const QString &route, const QVariant &argument = {});

@@ -1,19 +1,24 @@
 #include "core/route/route_helper.h"
 
 #include "view/screens/api_logs/api_logs_screen.h"
+#include "view/screens/attendance/attendance_screen.h"
 #include "view/screens/contract/contract_screens.h"
 #include "view/screens/estimate/estimate_screens.h"
+#include "view/screens/expense/expense_screen.h"
 #include "view/screens/forgot_password/forget_password_screen.h"
 #include "view/screens/home/home_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/invoice/invoice_details_screen.h"
 #include "view/screens/invoice/invoices_screen.h"
+#include "view/screens/khata/khata_screen.h"
 #include "view/screens/login/login_screen.h"
 #include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
+#include "view/screens/orders/orders_screen.h"
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/pos/pos_screen.h"
 #include "view/screens/privacy/privacy_policy_screen.h"
+#include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/profile/profile_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/registration/registration_screen.h"
@@ -51,6 +56,11 @@ RouteHelper::RouteHelper()
         {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},
         {privacyScreen, [](const QVariant &) -> QWidget * { return new PrivacyPolicyScreen; }},
         {posScreen, &PosScreen::build},
+        {khataScreen, &KhataScreen::build},
+        {ordersScreen, [](const QVariant &) -> QWidget * { return new OrdersScreen; }},
+        {attendanceScreen, [](const QVariant &) -> QWidget * { return new AttendanceScreen; }},
+        {expenseScreen, [](const QVariant &) -> QWidget * { return new ExpenseScreen; }},
+        {procurementScreen, [](const QVariant &) -> QWidget * { return new ProcurementScreen; }},
         {vynChatScreen, [](const QVariant &) -> QWidget * { return new VynChatScreen; }},
     };
 }

@@ -13,12 +13,12 @@ namespace {
 constexpr int kInset = 15;
 constexpr qreal kRadius = 8;
 
-QMargins shadowRoom()
+} // namespace
+
+QMargins CustomCard::shadowRoom()
 {
     return MyUtils::cardShadowRoom();
 }
-
-} // namespace
 
 CustomCard::CustomCard(QWidget *child, QWidget *parent) : QWidget(parent)
 {
@@ -50,13 +50,18 @@ QRect CustomCard::boxRect() const
     return rect().marginsRemoved(shadowRoom());
 }
 
+void CustomCard::paintBox(QPainter &p, const QRectF &outer, const QWidget *context)
+{
+    const QRectF box = outer.adjusted(0.5, 0.5, -0.5, -0.5);
+    MyUtils::paintShadow(p, box, kRadius, MyUtils::getCardShadow(context));
+    p.setPen(QPen(QColor(0x3A, 0x3A, 0x3A), 1));
+    p.setBrush(ColorResources::getScreenBgColor());
+    p.drawRoundedRect(box, kRadius, kRadius);
+}
+
 void CustomCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    MyUtils::paintShadow(p, box, kRadius, MyUtils::getCardShadow(this));
-    p.setPen(QPen(QColor(0x3A, 0x3A, 0x3A), 1));
-    p.setBrush(ColorResources::getScreenBgColor());
-    p.drawRoundedRect(box, kRadius, kRadius);
+    paintBox(p, QRectF(boxRect()), this);
 }

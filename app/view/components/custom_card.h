@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
+
 class CustomCard : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,11 @@ public:
     void setChild(QWidget *child);
     // The card's box inside the widget (without the shadow's room).
     QRect boxRect() const;
+
+    // Paints the card's shadow, fill and border around `box` (painted lists draw their cards so).
+    static void paintBox(QPainter &painter, const QRectF &box, const QWidget *context = nullptr);
+    // The room the shadow takes around the box.
+    static QMargins shadowRoom();
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -114,7 +114,7 @@ void CustomDropDownTextField::paintEvent(QPaintEvent *)
     else if (error && !hasFocus())
         border = ColorResources::statusRed;
     p.setPen(QPen(border, 1));
-    p.setBrush(t.card);
+    p.setBrush(m_options.fillColor.isValid() ? m_options.fillColor : t.card);
     p.drawRoundedRect(box, 8, 8);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;

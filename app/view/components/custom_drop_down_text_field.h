@@ -23,6 +23,7 @@ public:
         std::function<void(const QVariant &value)> onChanged = {};
         QList<DropDownItem> items = {};
         QColor dropDownColor = {}; // the open menu; invalid: the theme's card colour
+        QColor fillColor = {};     // the box; invalid: the theme's card colour
         // Optional: answers "" when the chosen value passes.
         std::function<QString(const QVariant &value)> validator = {};
     };

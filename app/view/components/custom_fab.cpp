@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int kHeight = 48;
+constexpr int kRoundSize = 56;
 constexpr int kMargin = 16;
 } // namespace
 
@@ -22,8 +23,9 @@ CustomFAB::CustomFAB(const QString &label, const QString &icon, std::function<vo
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(label);
     setFont(AppTheme::font(14, QFont::DemiBold));
-    setFixedHeight(kHeight);
+    setFixedHeight(label.isEmpty() ? kRoundSize : kHeight);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed)
             m_onPressed();
@@ -46,12 +48,28 @@ CustomFAB::CustomFAB(const QString &label, const QString &icon, std::function<vo
 void CustomFAB::setLabel(const QString &label)
 {
     setText(label);
+    setAccessibleName(label);
     resize(sizeHint());
     place();
 }
 
+void CustomFAB::setIconName(const QString &icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void CustomFAB::setColors(const QColor &background, const QColor &foreground)
+{
+    m_background = background;
+    m_foreground = foreground.isValid() ? foreground : QColor(Qt::white);
+    update();
+}
+
 QSize CustomFAB::sizeHint() const
 {
+    if (text().isEmpty())
+        return {kRoundSize, kRoundSize};
     const QFontMetrics fm(font());
     return {16 + 24 + 8 + fm.horizontalAdvance(text()) + 24, kHeight};
 }
@@ -107,16 +125,26 @@ void CustomFAB::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -2);
     MyUtils::paintShadow(p, r, r.height() / 2, {QColor(0, 0, 0, 90), 0, 2, QPointF(0, 1)});
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::current().primary);
+    p.setBrush(m_background.isValid() ? m_background : AppTheme::current().primary);
     p.drawRoundedRect(r, std::min<qreal>(30, r.height() / 2), std::min<qreal>(30, r.height() / 2));
     if (isDown() || underMouse()) {
         p.setBrush(look::withAlpha(Qt::white, isDown() ? 0.2 : 0.1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
+    if (hasFocus()) {
+        p.setPen(QPen(look::withAlpha(m_foreground, 0.6), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.height() / 2 - 2, r.height() / 2 - 2);
+        p.setPen(Qt::NoPen);
+    }
+    if (text().isEmpty()) {
+        tk::icons::paint(p, QRectF(r.center().x() - 13, r.center().y() - 13, 26, 26), m_icon, m_foreground);
+        return;
+    }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? r.right() - 16 - 24 : r.left() + 16, r.center().y() - 12, 24, 24);
-    tk::icons::paint(p, icon, m_icon, Qt::white);
-    p.setPen(Qt::white);
+    tk::icons::paint(p, icon, m_icon, m_foreground);
+    p.setPen(m_foreground);
     p.setFont(font());
     const QRectF textArea = rtl ? QRectF(r.left() + 20, r.top(), icon.left() - 8 - r.left() - 20, r.height())
                                 : QRectF(icon.right() + 8, r.top(), r.right() - 20 - icon.right() - 8, r.height());

@@ -1,9 +1,11 @@
 #pragma once
 // The extended floating button of the list and detail screens: icon and label, white on the
 // primary colour, radius 30. placeIn() keeps it at the bottom end of a page; setShown() fades
-// and slides it out of the way (and back) over 300 ms.
+// and slides it out of the way (and back) over 300 ms. setColors() gives other colours; with
+// an empty label the button is round and holds the icon alone.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QPointer>
 #include <functional>
 
@@ -17,6 +19,10 @@ public:
     CustomFAB(const QString &label, const QString &icon, std::function<void()> onPressed, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
+    void setIconName(const QString &icon);
+    QString iconName() const { return m_icon; }
+    // Background and foreground (icon and label); invalid: the primary colour, white.
+    void setColors(const QColor &background, const QColor &foreground);
     // Floats the button over `page`, 16 from its bottom and end edges, following its size.
     void placeIn(QWidget *page);
     // Fades in place (opacity 1) or out, sliding down by twice its height (linear, 300 ms).
@@ -34,6 +40,8 @@ private:
     void place();
 
     QString m_icon;
+    QColor m_background;
+    QColor m_foreground = Qt::white;
     std::function<void()> m_onPressed;
     QPointer<QWidget> m_page;
     QGraphicsOpacityEffect *m_opacity = nullptr;

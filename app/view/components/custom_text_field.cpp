@@ -36,6 +36,7 @@ public:
     bool hasError = false;
     QColor fill;
     QColor hint;
+    QColor border; // invalid: the hint colour at 0.5
 
     QRectF box() const { return QRectF(0.25, kLabelRoom + 0.25, width() - 0.5, height() - kLabelRoom - 0.5); }
 
@@ -69,7 +70,10 @@ protected:
             gap.addRect(QRectF(x - 4, 0, (labelWidth + 8) * floatProgress, kLabelRoom * 2 + 1));
             p.setClipPath(clip.subtracted(gap));
         }
-        p.setPen(QPen(hasError ? ColorResources::statusRed : hint, hasError ? 1.0 : 0.5));
+        if (hasError)
+            p.setPen(QPen(ColorResources::statusRed, 1.0));
+        else
+            p.setPen(border.isValid() ? QPen(border, 1.0) : QPen(hint, 0.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
         p.restore();
@@ -206,8 +210,9 @@ void CustomTextField::refresh()
     const AppTheme::Data &t = AppTheme::current();
     auto *frame = static_cast<FieldFrame *>(m_frame);
     frame->label = tk::tr(m_options.labelText);
-    frame->fill = t.card;
+    frame->fill = m_options.fillColor.isValid() ? m_options.fillColor : t.card;
     frame->hint = t.hint;
+    frame->border = m_options.borderColor;
     frame->update();
     editor()->setStyleSheet(editorSheet(t));
     editor()->setAccessibleName(frame->label);

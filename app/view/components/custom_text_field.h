@@ -12,6 +12,7 @@
 
 #include "view/components/form.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,8 @@ public:
         bool isShowSuffixIcon = false;
         InputAction inputAction = InputAction::Next;
         int maxLines = 1;
+        QColor fillColor = {};   // invalid: the theme's card colour
+        QColor borderColor = {}; // invalid: the theme's hint colour, 0.5 thick
     };
 
     explicit CustomTextField(Options options, QWidget *parent = nullptr);

@@ -317,6 +317,9 @@ private slots:
         QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/invoice_screen"}));
         tk::nav().back();
         // A module whose screen is not in the route table stays on the hub.
+        tk::RouteTable table = RouteHelper().table();
+        table.remove(RouteHelper::khataScreen);
+        tk::nav().setRoutes(table);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Navigation to /khata_screen ignored"));
         QTest::mouseClick(hub.button("moduleCard:/khata_screen"), Qt::LeftButton);
         QCOMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
