@@ -1,8 +1,11 @@
-// The tasks of the demo projects, between three and eight per project. The project routes
-// serve them per project.
+// The tasks of the demo projects, between three and eight per project, with HTML descriptions.
+// The project routes serve them per project; here the signed-in user's task list, a new task,
+// a status change and a note on a task.
 
 #include "../modules.h"
 #include "crm_data.h"
+
+#include <regex>
 
 namespace devserver {
 
@@ -22,9 +25,72 @@ constexpr std::initializer_list<const char *> kTaskKeys = {
 
 const char *const kStatusColors[] = {"#111111", "#3B82F6", "#F59E0B", "#EF4444", "#10B981"};
 
+// A description as the server's editor writes it: headings, paragraphs, emphasis and lists.
+std::string descriptionOf(const std::string &title, const std::string &project, int k)
+{
+    std::string html = "<p>" + title + " for <b>" + project + "</b>.&nbsp;Agreed at the weekly review.</p>";
+    if (k % 3 == 0)
+        html = "<h3>Scope</h3>" + html +
+               "<h3>Acceptance criteria</h3><ul><li>Signed off by the <strong>floor manager</strong></li>"
+               "<li>Checked against last month's figures</li></ul>";
+    else if (k % 3 == 1)
+        html = "<h2>" + title + "</h2>" + html + "<p><strong>Note:</strong> keep the client informed.</p>";
+    return html;
+}
+
+const bj::object *statusById(const std::string &id)
+{
+    for (const auto &s : crm::bases().at("task_statuses").as_array())
+        if (s.at("id").as_string() == id)
+            return &s.as_object();
+    return nullptr;
+}
+
+const bj::object *priorityById(const std::string &id)
+{
+    for (const auto &p : crm::bases().at("priorities").as_array())
+        if (p.at("id").as_string() == id)
+            return &p.as_object();
+    return nullptr;
+}
+
+// The demo enforces the task rights of the sign-in reply, as the server does: an
+// administrator passes; everyone else needs the action's flag under "tasks".
+bool mayOnTasks(const User &user, const char *action)
+{
+    if (user.record.at("client").at("is_admin").as_bool())
+        return true;
+    const bj::value &permissions = user.record.at("permissions");
+    if (!permissions.is_object())
+        return false;
+    const bj::value *tasks = permissions.as_object().if_contains("tasks");
+    const bj::value *flag = tasks && tasks->is_object() ? tasks->as_object().if_contains(action) : nullptr;
+    return flag && flag->is_bool() && flag->as_bool();
+}
+
+bool isDate(const std::string &text)
+{
+    static const std::regex pattern(R"(\d{4}-\d{2}-\d{2})");
+    return std::regex_match(text, pattern);
+}
+
+bool isBlank(const std::string &text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The task `id` when `user` may see it.
+bj::object *taskFor(Data &d, const User &user, const std::string &id)
+{
+    bj::object *task = crm::findById(d.collections["tasks"].as_array(), id);
+    return task && crm::visibleTo(user, *task) ? task : nullptr;
+}
+
 } // namespace
 
-void registerTaskRoutes(Routes &, Data &data)
+namespace {
+
+void seed(Data &data)
 {
     const auto &titles = crm::bases().at("task_titles").as_array();
     const auto &statuses = crm::bases().at("task_statuses").as_array();
@@ -50,8 +116,10 @@ void registerTaskRoutes(Routes &, Data &data)
                 kTaskKeys,
                 {{"id", std::to_string(id)},
                  {"title", title},
-                 {"description", "<p>" + title + " for <b>" + std::string(project.at("title").as_string()) +
-                                     "</b>.&nbsp;Agreed at the weekly review.</p>"},
+                 // One task of the first project has no description at all.
+                 {"description", index == 1 && k == 2
+                                     ? bj::value(nullptr)
+                                     : bj::value(descriptionOf(title, std::string(project.at("title").as_string()), k))},
                  {"project_id", project.at("id")},
                  {"milestone_id", "0"},
                  {"assigned_to", unassigned ? "0" : std::string(assignee.at("id").as_string())},
@@ -97,6 +165,122 @@ void registerTaskRoutes(Routes &, Data &data)
         }
     }
     data.collections["tasks"] = std::move(tasks);
+    data.collections["task_comments"] = bj::object();
+}
+
+} // namespace
+
+void registerTaskRoutes(Routes &routes, Data &data)
+{
+    seed(data);
+
+    routes.get("tasks", [](const Request &req, Data &d) {
+        return crm::list("Tasks", crm::visibleRows(*req.user, d.collections["tasks"].as_array()));
+    });
+
+    routes.post("tasks", [](const Request &req, Data &d) {
+        const User &user = *req.user;
+        if (!mayOnTasks(user, "create"))
+            return Reply::failure("You do not have permission to create tasks.", 403);
+        const std::string title = req.field("title");
+        const std::string priorityId = req.field("priority_id");
+        const std::string deadline = req.field("deadline");
+        if (isBlank(title))
+            return Reply::failure("The title field is required.", 422);
+        const bj::object *priority = priorityById(priorityId);
+        if (!priority)
+            return Reply::failure("Please choose a valid priority.", 422);
+        if (!isDate(deadline))
+            return Reply::failure("The deadline must be a date (yyyy-mm-dd).", 422);
+        bj::array &tasks = d.collections["tasks"].as_array();
+        const std::string id = crm::nextId(tasks);
+        const bj::object &status = *statusById("1");
+        const std::string projectId = req.hasField("project_id") ? req.field("project_id") : "0";
+        const bj::object *project = crm::findById(d.collections["projects"].as_array(), projectId);
+        const std::string at = crm::now();
+        bj::object task = crm::withKeys(
+            kTaskKeys,
+            {{"id", id},
+             {"title", title},
+             {"description", req.field("description")},
+             {"project_id", projectId},
+             {"milestone_id", "0"},
+             {"assigned_to", user.id},
+             {"deadline", deadline},
+             {"labels", ""},
+             {"points", "1"},
+             {"status", status.at("key")},
+             {"status_id", status.at("id")},
+             {"priority_id", priority->at("id")},
+             {"start_date", at.substr(0, 10)},
+             {"sort", "0"},
+             {"recurring", "0"},
+             {"created_date", at.substr(0, 10)},
+             {"parent_task_id", "0"},
+             {"ticket_id", "0"},
+             {"status_changed_at", at},
+             {"deleted", "0"},
+             {"client_id", crm::isStaff(user) ? (project ? project->at("client_id") : bj::value("0"))
+                                              : bj::value(crm::clientIdOf(user))},
+             {"context", project ? "project" : "general"},
+             {"created_by", user.id},
+             {"status_key_name", status.at("key")},
+             {"status_title", status.at("title")},
+             {"status_color", kStatusColors[0]},
+             {"assigned_to_user", crm::displayName(user)},
+             {"assigned_to_avatar", ""},
+             {"user_type", crm::isStaff(user) ? "staff" : "client"},
+             {"project_title", project ? project->at("title") : bj::value(nullptr)},
+             {"priority_title", priority->at("title")},
+             {"priority_icon", priority->at("icon")},
+             {"priority_color", priority->at("color")},
+             {"unread", "0"},
+             {"has_sub_tasks", "0"}});
+        tasks.push_back(task);
+        return Reply::json({{"success", true}, {"message", "Task created successfully."}, {"data", task}}, 201);
+    });
+
+    routes.post(R"(tasks/(\d+)/status)", [](const Request &req, Data &d) {
+        const User &user = *req.user;
+        bj::object *task = taskFor(d, user, req.match[1]);
+        if (!task)
+            return crm::notFound("Task");
+        if (!mayOnTasks(user, "update"))
+            return Reply::failure("You do not have permission to update tasks.", 403);
+        const bj::object *status = statusById(req.field("status_id"));
+        if (!status)
+            return Reply::failure("Please choose a valid status.", 422);
+        const size_t index = size_t(std::stoi(std::string(status->at("id").as_string())) - 1);
+        (*task)["status"] = status->at("key");
+        (*task)["status_id"] = status->at("id");
+        (*task)["status_key_name"] = status->at("key");
+        (*task)["status_title"] = status->at("title");
+        (*task)["status_color"] = kStatusColors[index];
+        (*task)["status_changed_at"] = crm::now();
+        return Reply::json({{"success", true}, {"message", "Task status updated."}});
+    });
+
+    routes.post(R"(tasks/(\d+)/comment)", [](const Request &req, Data &d) {
+        const User &user = *req.user;
+        const bj::object *task = taskFor(d, user, req.match[1]);
+        if (!task)
+            return crm::notFound("Task");
+        const std::string text = req.field("description");
+        if (isBlank(text))
+            return Reply::failure("The description field is required.", 422);
+        bj::object &comments = d.collections["task_comments"].as_object();
+        bj::value &list = comments[std::string(task->at("id").as_string())];
+        if (!list.is_array())
+            list = bj::array();
+        const std::string id = std::to_string(list.as_array().size() + 1);
+        list.as_array().push_back({{"id", id},
+                                   {"task_id", task->at("id")},
+                                   {"description", text},
+                                   {"created_by", user.id},
+                                   {"created_by_user", crm::displayName(user)},
+                                   {"created_at", crm::now()}});
+        return Reply::json({{"success", true}, {"message", "Comment added."}, {"data", {{"id", id}}}});
+    });
 }
 
 } // namespace devserver

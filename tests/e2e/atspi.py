@@ -97,6 +97,13 @@ def press(node):
     action.doAction(0)
 
 
+def click(node):
+    """A click of the display's pointer in the middle of `node`, as a person's mouse would."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, pyatspi.MOUSE_B1C)
+    time.sleep(0.05)
+
+
 def type_into(node, text):
     node.queryEditableText().setTextContents(text)
 
@@ -113,8 +120,14 @@ def _keysym(name):
 
 
 def focus(node):
-    # Without a window manager the window is never "active", so the focused state is not
-    # reported; the widget has the keyboard all the same.
+    """Gives `node` the keyboard focus. Its window first: without a window manager nothing
+    else gives it the focus, and the display's keys go to the focused window. The window is
+    never reported "active", so the focused state is not either; the widget has the keyboard
+    all the same."""
+    window = node
+    while window.parent is not None and window.parent.getRole() != pyatspi.ROLE_APPLICATION:
+        window = window.parent
+    window.queryComponent().grabFocus()
     node.queryComponent().grabFocus()
     time.sleep(0.2)
 

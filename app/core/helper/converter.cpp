@@ -1,5 +1,7 @@
 #include "core/helper/converter.h"
 
+#include <QStringList>
+
 QString Converter::removeQuotationAndSpecialCharacterFromString(const QString &text)
 {
     QString out = text;

@@ -20,9 +20,12 @@
 #include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/profile/profile_screen.h"
+#include "view/screens/project/project_details_screen.h"
+#include "view/screens/project/projects_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
 #include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
+#include "view/screens/task/tasks_screen.h"
 #include "view/screens/ticket/ticket_details_screen.h"
 #include "view/screens/ticket/tickets_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
@@ -39,6 +42,9 @@ RouteHelper::RouteHelper()
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
         {legacyOverviewScreen, [](const QVariant &) -> QWidget * { return new HomeScreen; }},
+        {projectScreen, [](const QVariant &) -> QWidget * { return new ProjectsScreen; }},
+        {tasksScreen, &TasksScreen::build},
+        {projectDetailsScreen, &ProjectDetailsScreen::build},
         {invoiceScreen, [](const QVariant &) -> QWidget * { return new InvoicesScreen; }},
         {invoiceDetailsScreen, &InvoiceDetailsScreen::build},
         {contractScreen, [](const QVariant &) -> QWidget * { return new ContractsScreen; }},

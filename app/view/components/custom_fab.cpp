@@ -128,7 +128,7 @@ void CustomFAB::paintEvent(QPaintEvent *)
     p.setBrush(m_background.isValid() ? m_background : AppTheme::current().primary);
     p.drawRoundedRect(r, std::min<qreal>(30, r.height() / 2), std::min<qreal>(30, r.height() / 2));
     if (isDown() || underMouse()) {
-        p.setBrush(look::withAlpha(Qt::white, isDown() ? 0.2 : 0.1));
+        p.setBrush(look::withAlpha(m_foreground, isDown() ? 0.2 : 0.1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
     if (hasFocus()) {

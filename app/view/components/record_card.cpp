@@ -82,7 +82,7 @@ void paintText(QPainter &p, const QRectF &slot, const CardText &text, bool atEnd
     if (!text.icon.isEmpty()) {
         const QRectF icon(rtl ? box.right() - kIconSize : box.left(), box.center().y() - kIconSize / 2, kIconSize,
                           kIconSize);
-        tk::icons::paint(p, icon, text.icon, ColorResources::gold);
+        tk::icons::paint(p, icon, text.icon, text.iconColor.isValid() ? text.iconColor : ColorResources::gold);
         box.adjust(rtl ? 0 : kIconSize + kIconGap, 0, rtl ? -(kIconSize + kIconGap) : 0, 0);
     }
     p.setFont(font);
@@ -181,7 +181,8 @@ void RecordCardPainter::paint(QPainter &p, const QRectF &box, const RecordCard &
         } else if (row.kind == CardRow::Kind::Texts) {
             // The end text keeps its width up to most of the row; the start text takes the rest.
             const qreal endWidth = std::min(naturalWidth(row.end), inner.width() * 0.6);
-            const qreal startWidth = std::max<qreal>(0, inner.width() - endWidth - (endWidth > 0 ? kEndsGap : 0));
+            const qreal startWidth = std::min(std::max<qreal>(0, inner.width() - endWidth - (endWidth > 0 ? kEndsGap : 0)),
+                                              inner.width() * row.start.widthShare);
             const QRectF startSlot(rtl ? inner.right() - startWidth : inner.left(), y, startWidth, h);
             const QRectF endSlot(rtl ? inner.left() : inner.right() - endWidth, y, endWidth, h);
             paintText(p, startSlot, row.start, false, rtl);

@@ -47,6 +47,11 @@ struct CardText {
     QString icon;
     // A rounded 1 px outline in the text's colour around it (a status chip).
     bool outlined = false;
+    // The icon's colour; invalid: gold.
+    QColor iconColor;
+    // The most of the row's width a start text may take, as a share (a description cut at half
+    // the card's width); 1: all that the end text leaves.
+    qreal widthShare = 1;
 };
 
 struct CardRow {

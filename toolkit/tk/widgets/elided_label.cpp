@@ -22,15 +22,20 @@ void ElidedLabel::setMaxLines(int lines)
 
 ElidedLabel::Lines ElidedLabel::linesFor(int width) const
 {
+    return layoutLines(text(), font(), width, m_maxLines, layoutDirection());
+}
+
+ElidedLabel::Lines ElidedLabel::layoutLines(const QString &content, const QFont &font, int width, int maxLines,
+                                            Qt::LayoutDirection direction)
+{
     Lines out;
-    const QFontMetricsF fm(font());
-    const QString content = text();
+    const QFontMetricsF fm(font);
     if (content.isEmpty() || width <= 0)
         return out;
-    QTextLayout layout(content, font());
+    QTextLayout layout(content, font);
     QTextOption option;
-    option.setWrapMode(m_maxLines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTextDirection(layoutDirection());
+    option.setWrapMode(maxLines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     int lineCount = 0;
@@ -41,7 +46,7 @@ ElidedLabel::Lines ElidedLabel::linesFor(int width) const
         line.setLineWidth(width);
         ++lineCount;
         const QString part = content.mid(line.textStart(), line.textLength());
-        if (lineCount == m_maxLines) {
+        if (lineCount == maxLines) {
             const QString rest = content.mid(line.textStart());
             const QString firstLine = rest.section(QLatin1Char('\n'), 0, 0);
             const QString elided = fm.elidedText(firstLine, Qt::ElideRight, width);

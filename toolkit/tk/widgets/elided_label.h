@@ -16,6 +16,15 @@ public:
     // Whether the text did not fit at the current size.
     bool isElided() const;
 
+    // The lines `text` takes at `width` in `font`, at most `maxLines`, the last one cut with an
+    // ellipsis when the text goes on (for painted rows that show text the way the label does).
+    struct Lines {
+        QStringList texts;
+        bool elided = false;
+    };
+    static Lines layoutLines(const QString &text, const QFont &font, int width, int maxLines,
+                             Qt::LayoutDirection direction = Qt::LeftToRight);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return m_maxLines > 1; }
@@ -25,10 +34,6 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    struct Lines {
-        QStringList texts;
-        bool elided = false;
-    };
     Lines linesFor(int width) const;
 
     int m_maxLines;

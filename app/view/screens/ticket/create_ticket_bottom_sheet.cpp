@@ -117,6 +117,9 @@ void CreateTicketBottomSheet::refresh()
     const TicketController &c = *m_controller;
     const bool showsForm = m_stack->currentIndex() == 1;
     m_stack->setCurrentIndex(c.isLoading ? 0 : 1);
+    // The hint stands where a label would, so it also names the drop-down.
+    m_type->setPlaceholderText(tk::tr("Select Ticket Type"));
+    m_type->setAccessibleName(m_type->placeholderText());
     m_type->setItems(typeItems(c.ticketTypesModel.data.value_or(QList<TicketType>())));
     m_type->setValue(c.ticketTypeController->text());
     m_submit->setBusy(c.isSubmitLoading);

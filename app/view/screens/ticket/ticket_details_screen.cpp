@@ -99,6 +99,8 @@ void TicketDetailsScreen::handleScroll(int from, int to)
 void TicketDetailsScreen::placeFab()
 {
     m_fab->setVisible(showing() == Showing::Page);
+    // The body's states raise themselves when shown; the button floats above them.
+    m_fab->raise();
 }
 
 void TicketDetailsScreen::fill()

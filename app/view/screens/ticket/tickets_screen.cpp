@@ -3,6 +3,7 @@
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "data/controller/ticket/ticket_controller.h"
+#include "tk/controller.h"
 #include "tk/translations.h"
 #include "view/components/custom_fab.h"
 #include "view/screens/ticket/create_ticket_bottom_sheet.h"
@@ -29,6 +30,10 @@ TicketsScreen::TicketsScreen(QWidget *parent)
         m_fab->setLabel(tk::tr("Create New Ticket"));
         m_fab->setAccessibleName(tk::tr("Create New Ticket"));
     });
+    // The body's states raise themselves when shown; the button floats above whichever shows.
+    if (controller())
+        tk::bind(this, controller(), [this] { m_fab->raise(); });
+    m_fab->raise();
     QScrollBar *bar = list()->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
         const int from = m_scrollValue;

@@ -153,6 +153,8 @@ private slots:
         QVERIFY(screen->showFab);
         QVERIFY(screen->fab()->isVisible());
         QCOMPARE(screen->fab()->accessibleName(), QStringLiteral("Create New Ticket"));
+        // Above the cards, not under them.
+        QCOMPARE(screen->childAt(screen->fab()->geometry().center()), screen->fab());
 
         QScrollBar *bar = screen->list()->verticalScrollBar();
         QVERIFY(bar->maximum() > 100);
@@ -258,6 +260,7 @@ private slots:
         QCOMPARE(none->shownText(), QStringLiteral("Sorry! there are no data to show"));
         QVERIFY(screen->fab()->isVisible());
         QCOMPARE(screen->fab()->accessibleName(), QStringLiteral("Reply"));
+        QCOMPARE(screen->childAt(screen->fab()->geometry().center()), screen->fab());
     }
 
     void theReplyButtonSlidesAwayWhileTheConversationScrollsOn()

@@ -119,6 +119,7 @@ private slots:
             shown << type->itemData(i).toString() + QLatin1Char(' ') + type->itemText(i);
         QCOMPARE(shown, offered);
         QCOMPARE(type->currentIndex(), -1); // nothing chosen when the sheet opens
+        QCOMPARE(type->accessibleName(), QStringLiteral("Select Ticket Type"));
     }
 
     void aNewTicketIsSentWithTheTypeChosenByKeyboard()

@@ -1,0 +1,268 @@
+#include "view/screens/task/task_card.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/color_resources.h"
+#include "tk/translations.h"
+#include "tk/widgets/elided_label.h"
+#include "tk/widgets/icons.h"
+#include "view/components/bottom_sheet/custom_bottom_sheet.h"
+#include "view/components/look.h"
+#include "view/components/record_card.h"
+#include "view/screens/task/task_details_bottom_sheet.h"
+#include "view/screens/task/task_look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kPadX = 14;
+constexpr int kPadY = 12;
+constexpr int kTitleSize = 14;
+constexpr int kSmallSize = 11;
+constexpr int kIconSize = 14;
+constexpr int kPillPadX = 8;
+constexpr int kPillPadY = 3;
+constexpr int kDescriptionGap = 8;
+constexpr int kDividerSpace = 10;
+constexpr int kDescriptionLines = 2;
+
+QFont titleFont()
+{
+    return AppTheme::font(kTitleSize, QFont::Bold);
+}
+QFont smallFont(QFont::Weight weight = QFont::Normal)
+{
+    return AppTheme::font(kSmallSize, weight);
+}
+
+// Where the parts of a card go at a width, left to right; painting mirrors it for
+// right-to-left.
+struct Geometry {
+    int height = 0;
+    QRect title;     // the title text (after the sub-task arrow when there is one)
+    QRect arrow;     // empty unless a sub-task
+    QRect pill;      // the status pill's outline
+    QRect description;
+    QStringList descriptionLines;
+    int dividerY = 0;
+    QRect footer;    // the assignee and deadline row
+};
+
+Geometry layOut(const Task &task, const QString &status, const QString &description, int width,
+                Qt::LayoutDirection direction)
+{
+    Geometry g;
+    const QFontMetrics titleMetrics(titleFont());
+    const QFontMetrics pillMetrics(smallFont(QFont::Bold));
+    const QFontMetrics smallMetrics(smallFont());
+    const int left = TaskCard::edgeWidth + kPadX;
+    const int right = width - kPadX;
+    int y = kPadY;
+
+    const int pillWidth = status.isEmpty() ? 2 * kPillPadX : pillMetrics.horizontalAdvance(status) + 2 * kPillPadX;
+    const int pillHeight = pillMetrics.height() + 2 * kPillPadY;
+    const int rowHeight = std::max(titleMetrics.height(), pillHeight);
+    g.pill = QRect(right - pillWidth, y + (rowHeight - pillHeight) / 2, pillWidth, pillHeight);
+    int titleLeft = left;
+    if (TaskCard::isSubTask(task)) {
+        g.arrow = QRect(left, y + (rowHeight - kIconSize) / 2, kIconSize, kIconSize);
+        titleLeft += kIconSize + 4;
+    }
+    g.title = QRect(titleLeft, y, std::max(0, g.pill.left() - 10 - titleLeft), rowHeight);
+    y += rowHeight;
+
+    if (!description.isEmpty()) {
+        y += kDescriptionGap;
+        g.descriptionLines =
+            tk::ElidedLabel::layoutLines(description, smallFont(), right - left, kDescriptionLines, direction).texts;
+        const int h = int(g.descriptionLines.size()) * smallMetrics.lineSpacing();
+        g.description = QRect(left, y, right - left, h);
+        y += h;
+    }
+
+    y += kDividerSpace;
+    g.dividerY = y;
+    y += 1 + kDividerSpace;
+
+    const int footerHeight = std::max(kIconSize, smallMetrics.height());
+    g.footer = QRect(left, y, right - left, footerHeight);
+    y += footerHeight + kPadY;
+    g.height = y;
+    return g;
+}
+
+QRect mirrored(const QRect &r, int width, bool rtl)
+{
+    return rtl ? QRect(width - r.right() - 1, r.top(), r.width(), r.height()) : r;
+}
+
+} // namespace
+
+TaskCard::TaskCard(TaskRef task, std::function<void()> onUpdated, bool isSelected, std::function<void()> onTap)
+    : task(std::move(task)), onUpdated(std::move(onUpdated)), isSelected(isSelected), onTap(std::move(onTap))
+{
+}
+
+void TaskCard::tap() const
+{
+    if (onTap) {
+        onTap();
+        return;
+    }
+    if (!task)
+        return;
+    (new CustomBottomSheet(new TaskDetailsBottomSheet(task, onUpdated)))->customBottomSheet();
+}
+
+QString TaskCard::cleanedDescription(const QString &description)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QString text = description;
+    text.replace(tag, QStringLiteral(" "));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(space, QStringLiteral(" "));
+    return text.trimmed();
+}
+
+QString TaskCard::titleText(const Task &task)
+{
+    return task.title.value_or(QStringLiteral("Untitled Task"));
+}
+
+QString TaskCard::statusText(const Task &task)
+{
+    return task.statusTitle ? tk::tr(StatusLabel::capitalizeWords(*task.statusTitle)) : QString();
+}
+
+QString TaskCard::assigneeText(const Task &task)
+{
+    return task.assignedToUser && !task.assignedToUser->isEmpty() ? *task.assignedToUser
+                                                                  : QStringLiteral("Unassigned");
+}
+
+QColor TaskCard::statusColor(const Task &task)
+{
+    return ColorResources::taskStatusColor(task.statusId.value_or(QStringLiteral("1")));
+}
+
+bool TaskCard::isSubTask(const Task &task)
+{
+    return task.parentTaskId.value_or(QStringLiteral("0")) != QLatin1String("0");
+}
+
+int TaskCard::heightForWidth(int width) const
+{
+    if (!task)
+        return 0;
+    return layOut(*task, statusText(*task), cleanedDescription(task->description.value_or(QString())), width,
+                  Qt::LeftToRight)
+        .height;
+}
+
+QString TaskCard::accessibleText() const
+{
+    if (!task)
+        return {};
+    QStringList parts{titleText(*task)};
+    if (const QString status = statusText(*task); !status.isEmpty())
+        parts << status;
+    if (const QString description = cleanedDescription(task->description.value_or(QString())); !description.isEmpty())
+        parts << description;
+    parts << assigneeText(*task);
+    if (task->deadline && !task->deadline->isEmpty())
+        parts << *task->deadline;
+    return parts.join(QStringLiteral(", "));
+}
+
+void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) const
+{
+    if (!task)
+        return;
+    const Task &t = *task;
+    const bool rtl = state.direction == Qt::RightToLeft;
+    const QString status = statusText(t);
+    const QString description = cleanedDescription(t.description.value_or(QString()));
+    const Geometry g = layOut(t, status, description, rect.width(), state.direction);
+    const QColor color = statusColor(t);
+    const int w = rect.width();
+
+    p.save();
+    p.translate(rect.topLeft());
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The card, its status edge along the start side, and the selected look.
+    const QRectF box(0.75, 0.75, w - 1.5, rect.height() - 1.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    p.fillPath(shape, isSelected ? TaskLook::selectedFill : AppTheme::current().card);
+    if (state.hovered && !isSelected)
+        p.fillPath(shape, QColor(255, 255, 255, 8));
+    p.save();
+    p.setClipPath(shape);
+    p.fillRect(QRectF(rtl ? box.right() - edgeWidth : box.left(), box.top(), edgeWidth, box.height()), color);
+    p.restore();
+    if (isSelected) {
+        p.setPen(QPen(ColorResources::gold, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    } else if (state.focused) {
+        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.55), 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
+
+    const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    if (!g.arrow.isEmpty())
+        tk::icons::paint(p, mirrored(g.arrow, w, rtl), QStringLiteral("subdirectory_arrow_right"), TaskLook::secondaryText);
+    p.setFont(titleFont());
+    p.setPen(Qt::white);
+    const QRect title = mirrored(g.title, w, rtl);
+    p.drawText(title, align | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetrics(p.font()).elidedText(titleText(t), Qt::ElideRight, title.width()));
+
+    const QRectF pill = QRectF(mirrored(g.pill, w, rtl)).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    p.setFont(smallFont(QFont::Bold));
+    p.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, status);
+
+    p.setFont(smallFont());
+    p.setPen(TaskLook::secondaryText);
+    if (!g.descriptionLines.isEmpty()) {
+        const int lineHeight = QFontMetrics(p.font()).lineSpacing();
+        QRect line = mirrored(g.description, w, rtl);
+        line.setHeight(lineHeight);
+        for (const QString &text : g.descriptionLines) {
+            p.drawText(line, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            line.translate(0, lineHeight);
+        }
+    }
+
+    p.fillRect(QRectF(TaskCard::edgeWidth + kPadX, g.dividerY, w - TaskCard::edgeWidth - 2 * kPadX, 0.5),
+               look::withAlpha(ColorResources::getDividerColor(), 0.3));
+
+    // The footer: the assignee at the start, the deadline (when there is one) at the end.
+    const QFontMetrics fm(p.font());
+    const QString deadline = t.deadline.value_or(QString());
+    int deadlineWidth = 0;
+    if (!deadline.isEmpty()) {
+        deadlineWidth = kIconSize + 4 + fm.horizontalAdvance(deadline);
+        const QRect icon(g.footer.right() + 1 - deadlineWidth, g.footer.top() + (g.footer.height() - kIconSize) / 2,
+                         kIconSize, kIconSize);
+        tk::icons::paint(p, mirrored(icon, w, rtl), QStringLiteral("calendar_today"), TaskLook::secondaryText);
+        const QRect text(icon.right() + 5, g.footer.top(), fm.horizontalAdvance(deadline), g.footer.height());
+        p.drawText(mirrored(text, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine, deadline);
+    }
+    const QRect icon(g.footer.left(), g.footer.top() + (g.footer.height() - kIconSize) / 2, kIconSize, kIconSize);
+    tk::icons::paint(p, mirrored(icon, w, rtl), QStringLiteral("assignment_ind"), TaskLook::secondaryText);
+    const QRect assignee(icon.right() + 5, g.footer.top(),
+                         std::max(0, g.footer.width() - kIconSize - 5 - (deadlineWidth ? deadlineWidth + 12 : 0)),
+                         g.footer.height());
+    p.drawText(mirrored(assignee, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine,
+               fm.elidedText(assigneeText(t), Qt::ElideRight, assignee.width()));
+    p.restore();
+}

@@ -1,0 +1,138 @@
+#include "view/screens/task/task_list.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class TaskCardDelegate : public QStyledItemDelegate {
+public:
+    explicit TaskCardDelegate(TaskList *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const int width = m_list->viewport()->width();
+        const int gap = index.row() + 1 < index.model()->rowCount() ? m_list->spacingBetweenCards() : 0;
+        return {width, m_list->cardAt(index.row()).heightForWidth(width) + gap};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int gap = index.row() + 1 < index.model()->rowCount() ? m_list->spacingBetweenCards() : 0;
+        const QRect card = option.rect.adjusted(0, 0, 0, -gap);
+        TaskCard::PaintState state;
+        state.hovered = option.state & QStyle::State_MouseOver;
+        state.focused = m_list->hasFocus() && m_list->currentIndex() == index;
+        state.direction = option.direction;
+        m_list->cardAt(index.row()).paint(*painter, card, state);
+    }
+
+private:
+    TaskList *m_list;
+};
+
+} // namespace
+
+void TaskListModel::setTasks(QList<TaskRef> tasks)
+{
+    beginResetModel();
+    m_tasks = std::move(tasks);
+    endResetModel();
+}
+
+void TaskListModel::setSelectedId(const std::optional<QString> &id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    if (!m_tasks.isEmpty())
+        emit dataChanged(index(0), index(int(m_tasks.size()) - 1));
+}
+
+bool TaskListModel::isSelected(int row) const
+{
+    const TaskRef task = taskAt(row);
+    return task && m_selectedId && task->id == m_selectedId;
+}
+
+int TaskListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_tasks.size());
+}
+
+QVariant TaskListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_tasks.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return TaskCard(m_tasks[index.row()]).accessibleText();
+    // The selected look, for those who do not see it.
+    if (role == Qt::AccessibleDescriptionRole)
+        return isSelected(index.row()) ? QStringLiteral("Selected") : QString();
+    return {};
+}
+
+TaskList::TaskList(int spacing, QWidget *parent) : QListView(parent), m_spacing(spacing)
+{
+    setObjectName(QStringLiteral("taskList"));
+    m_model = new TaskListModel(this);
+    setModel(m_model);
+    setItemDelegate(new TaskCardDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // Selection is how the accessibility tree picks a row; the view never selects by itself.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { emit tapped(index.row()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+        if (selected.indexes().isEmpty())
+            return;
+        const int row = selected.indexes().first().row();
+        selectionModel()->clearSelection();
+        emit tapped(row);
+    });
+}
+
+TaskCard TaskList::cardAt(int row) const
+{
+    const bool selected = m_model->isSelected(row);
+    return TaskCard(m_model->taskAt(row), m_onUpdated, selected);
+}
+
+QItemSelectionModel::SelectionFlags TaskList::selectionCommand(const QModelIndex &, const QEvent *) const
+{
+    return QItemSelectionModel::NoUpdate;
+}
+
+void TaskList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (currentIndex().isValid()) {
+            emit tapped(currentIndex().row());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void TaskList::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // The cards' heights follow the width (the description wraps).
+    scheduleDelayedItemsLayout();
+}

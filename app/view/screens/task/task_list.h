@@ -1,0 +1,62 @@
+#pragma once
+// A list of task cards: a model of the tasks and a delegate that paints a TaskCard into each
+// row, so a list of thousands costs what is on screen. A click, Enter or Space on a row, or
+// selecting the row through the accessibility tree, is a tap on its card (tapped()); arrow
+// keys only move the keyboard's current row. Each row's accessible name is the card's text.
+
+#include "view/screens/task/task_card.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <optional>
+
+class TaskListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setTasks(QList<TaskRef> tasks);
+    const QList<TaskRef> &tasks() const { return m_tasks; }
+    TaskRef taskAt(int row) const { return m_tasks.value(row); }
+    // The task drawn as selected: the one with this id (none when null).
+    void setSelectedId(const std::optional<QString> &id);
+    std::optional<QString> selectedId() const { return m_selectedId; }
+    bool isSelected(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<TaskRef> m_tasks;
+    std::optional<QString> m_selectedId;
+};
+
+class TaskList : public QListView {
+    Q_OBJECT
+public:
+    // `spacing`: the gap between two cards.
+    explicit TaskList(int spacing, QWidget *parent = nullptr);
+
+    TaskListModel *taskModel() const { return m_model; }
+    void setTasks(QList<TaskRef> tasks) { m_model->setTasks(std::move(tasks)); }
+    int spacingBetweenCards() const { return m_spacing; }
+    // The card of a row, as the delegate paints it.
+    TaskCard cardAt(int row) const;
+    // What every card's inspector is handed (the owner's reload); none by default.
+    void setOnUpdated(std::function<void()> onUpdated) { m_onUpdated = std::move(onUpdated); }
+    const std::function<void()> &onUpdated() const { return m_onUpdated; }
+
+signals:
+    void tapped(int row);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TaskListModel *m_model;
+    int m_spacing;
+    std::function<void()> m_onUpdated;
+};
