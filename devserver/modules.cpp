@@ -22,6 +22,7 @@ void registerAllRoutes(Routes &routes, Data &data)
     registerExpenseRoutes(routes, data);
     registerFileRoutes(routes, data);
     registerVynRoutes(routes, data);
+    registerChangelogRoutes(routes, data);
     registerPosRoutes(routes, data);
 }
 

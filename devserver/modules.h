@@ -31,6 +31,8 @@ void registerExpenseRoutes(Routes &routes, Data &data);
 void registerFileRoutes(Routes &routes, Data &data);
 // The AI assistant: reads the invoices, payments and the point-of-sale catalogue when asked.
 void registerVynRoutes(Routes &routes, Data &data);
+// The releases of "What's New".
+void registerChangelogRoutes(Routes &routes, Data &data);
 // Seeds the counter's catalogue (data.collections["pos_items"]) and keeps its sales.
 void registerPosRoutes(Routes &routes, Data &data);
 

@@ -7,7 +7,7 @@ import time
 import pyatspi
 
 import atspi
-from road import check, drive, field, finish, logged_requests, requests_from
+from road import check, drive, field, finish, logged_requests, past_onboarding, requests_from
 
 TYPED_QUESTION = "Which invoices are overdue?"
 REPLY = "Restarted the printer twice, it is still offline."
@@ -17,14 +17,7 @@ NEW_TYPE = ("Hardware", "3")
 
 
 def steps(app):
-    # A first start shows the onboarding; after the main road the sign-in comes at once.
-    start = atspi.wait_for(lambda: (atspi.find_all(app, "Next") or atspi.find_all(app, "Email") or [None])[0],
-                           "the onboarding or the sign-in", 40)
-    if start.name == "Next":
-        for label in ("Next", "Next", "Get Started"):
-            button = atspi.find(app, label, timeout=40)
-            time.sleep(0.5)  # the page change of the previous press settles
-            atspi.press(button)
+    past_onboarding(app)
     atspi.type_into(field(app, "Email", 40), "client@norvex.example")
     atspi.type_into(field(app, "Password"), "Client@2026")
     atspi.press(atspi.find(app, "Sign In"))

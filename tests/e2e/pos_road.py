@@ -10,7 +10,7 @@ import time
 import pyatspi
 
 import atspi
-from road import check, drive, field, finish, logged_requests, requests_from
+from road import check, drive, field, finish, logged_requests, past_onboarding, requests_from
 
 LINE = re.compile(r"^(?P<title>.*), quantity (?P<quantity>\d+), (?P<total>.*)$")
 RETURN, TAB, F4, KP_ADD = 0xFF0D, 0xFF09, 0xFFC1, 0xFFAB
@@ -52,14 +52,7 @@ def select(row):
 
 
 def steps(app):
-    # A first start shows the onboarding; after the main road the sign-in comes at once.
-    start = atspi.wait_for(lambda: (atspi.find_all(app, "Next") or atspi.find_all(app, "Email") or [None])[0],
-                           "the onboarding or the sign-in", 40)
-    if start.name == "Next":
-        for label in ("Next", "Next", "Get Started"):
-            button = atspi.find(app, label, timeout=40)
-            time.sleep(0.5)  # the page change of the previous press settles
-            atspi.press(button)
+    past_onboarding(app)
     atspi.type_into(field(app, "Email", 40), "cashier@norvex.example")
     atspi.type_into(field(app, "Password"), "Cashier@2026")
     atspi.press(atspi.find(app, "Sign In"))

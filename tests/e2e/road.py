@@ -5,6 +5,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -35,6 +36,18 @@ def field(app, name, timeout=20.0):
                 return node
         return None
     return atspi.wait_for(lookup, f"the field {name!r}", timeout)
+
+
+def past_onboarding(app):
+    """A first start shows the onboarding (Next, Next, Get Started); after another road the
+    sign-in comes at once. Either way the sign-in screen is next."""
+    start = atspi.wait_for(lambda: (atspi.find_all(app, "Next") or atspi.find_all(app, "Email") or [None])[0],
+                           "the onboarding or the sign-in", 40)
+    if start.name == "Next":
+        for label in ("Next", "Next", "Get Started"):
+            button = atspi.find(app, label, timeout=40)
+            time.sleep(0.5)  # the page change of the previous press settles
+            atspi.press(button)
 
 
 def logged_requests():

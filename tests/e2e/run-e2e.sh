@@ -27,7 +27,7 @@ export NORVEX_E2E_WORK="$work" NORVEX_E2E_PROGRAM="$build/program/norvex-workspa
 export NORVEX_SETTINGS_FILE="$work/settings.ini"
 # The roads run one after the other in one session (display, D-Bus, keyring) against one
 # server; each reads the part of the request log written while it drove.
-roads=(main_road.py conversations_road.py pos_road.py tasks_road.py)
+roads=(main_road.py conversations_road.py pos_road.py tasks_road.py account_road.py)
 export NORVEX_E2E_ROADS="${roads[*]}" NORVEX_E2E_HERE="$here"
 "$here/../support/with-session.sh" --display bash -c '
   status=0

@@ -1,22 +1,29 @@
 #include "core/route/route_helper.h"
 
+#include "view/screens/api_logs/api_logs_screen.h"
 #include "view/screens/attendance/attendance_screen.h"
 #include "view/screens/contract/contract_screens.h"
 #include "view/screens/estimate/estimate_screens.h"
 #include "view/screens/expense/expense_screen.h"
+#include "view/screens/forgot_password/forget_password_screen.h"
+#include "view/screens/home/home_screen.h"
 #include "view/screens/hub/command_hub_screen.h"
 #include "view/screens/invoice/invoice_details_screen.h"
 #include "view/screens/invoice/invoices_screen.h"
 #include "view/screens/khata/khata_screen.h"
 #include "view/screens/login/login_screen.h"
+#include "view/screens/menu/menu_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 #include "view/screens/orders/orders_screen.h"
 #include "view/screens/payment/payment_screens.h"
 #include "view/screens/pos/pos_screen.h"
+#include "view/screens/privacy/privacy_policy_screen.h"
 #include "view/screens/procurement/procurement_screen.h"
+#include "view/screens/profile/profile_screen.h"
 #include "view/screens/project/project_details_screen.h"
 #include "view/screens/project/projects_screen.h"
 #include "view/screens/proposal/proposal_screens.h"
+#include "view/screens/registration/registration_screen.h"
 #include "view/screens/splash/splash_screen.h"
 #include "view/screens/task/tasks_screen.h"
 #include "view/screens/ticket/ticket_details_screen.h"
@@ -30,8 +37,11 @@ RouteHelper::RouteHelper()
         {splashScreen, [](const QVariant &) -> QWidget * { return new SplashScreen; }},
         {onboardScreen, [](const QVariant &) -> QWidget * { return new OnBoardIntroScreen; }},
         {loginScreen, [](const QVariant &) -> QWidget * { return new LoginScreen; }},
+        {registrationScreen, [](const QVariant &) -> QWidget * { return new RegistrationScreen; }},
+        {forgotPasswordScreen, [](const QVariant &) -> QWidget * { return new ForgetPasswordScreen; }},
         {dashboardScreen, &CommandHubScreen::build},
         {hubScreen, &CommandHubScreen::build},
+        {legacyOverviewScreen, [](const QVariant &) -> QWidget * { return new HomeScreen; }},
         {projectScreen, [](const QVariant &) -> QWidget * { return new ProjectsScreen; }},
         {tasksScreen, &TasksScreen::build},
         {projectDetailsScreen, &ProjectDetailsScreen::build},
@@ -47,6 +57,10 @@ RouteHelper::RouteHelper()
         {paymentDetailsScreen, &PaymentDetailsScreen::build},
         {proposalScreen, [](const QVariant &) -> QWidget * { return new ProposalScreen; }},
         {proposalDetailsScreen, &ProposalDetailsScreen::build},
+        {profileScreen, [](const QVariant &) -> QWidget * { return new ProfileScreen; }},
+        {settingsScreen, [](const QVariant &) -> QWidget * { return new MenuScreen; }},
+        {apiLogsScreen, [](const QVariant &) -> QWidget * { return new ApiLogsScreen; }},
+        {privacyScreen, [](const QVariant &) -> QWidget * { return new PrivacyPolicyScreen; }},
         {posScreen, &PosScreen::build},
         {khataScreen, &KhataScreen::build},
         {ordersScreen, [](const QVariant &) -> QWidget * { return new OrdersScreen; }},
@@ -63,4 +77,31 @@ tk::RouteTable RouteHelper::table() const
     for (const auto &[name, builder] : routes)
         t.insert(name, builder);
     return t;
+}
+
+QString RouteHelper::idArgument(const QVariant &argument)
+{
+    return argument.isValid() && !argument.isNull() ? argument.toString() : QString();
+}
+
+int RouteHelper::partyIdArgument(const QVariant &argument)
+{
+    bool ok = false;
+    int id = 0;
+    switch (argument.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        id = argument.toInt(&ok);
+        break;
+    case QMetaType::QString:
+        id = argument.toString().toInt(&ok);
+        break;
+    default:
+        break;
+    }
+    return ok ? id : 1;
 }

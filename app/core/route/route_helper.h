@@ -49,4 +49,10 @@ public:
     QList<QPair<QString, tk::RouteBuilder>> routes;
 
     tk::RouteTable table() const;
+
+    // The argument rules of the builders. A detail screen takes the argument as the text of
+    // the record's id ("" without one); the party ledger takes an integer party id, 1 without
+    // an argument or with one that is not an integer.
+    static QString idArgument(const QVariant &argument);
+    static int partyIdArgument(const QVariant &argument);
 };

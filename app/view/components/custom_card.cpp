@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -18,9 +17,7 @@ constexpr qreal kRadius = 8;
 
 QMargins CustomCard::shadowRoom()
 {
-    const BoxShadow s = MyUtils::getCardShadow();
-    return QMargins(int(std::ceil(s.reachLeft())), int(std::ceil(s.reachTop())), int(std::ceil(s.reachRight())),
-                    int(std::ceil(s.reachBottom())));
+    return MyUtils::cardShadowRoom();
 }
 
 CustomCard::CustomCard(QWidget *child, QWidget *parent) : QWidget(parent)

@@ -2,6 +2,8 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace look {
@@ -21,6 +23,25 @@ void setTextColor(QWidget *widget, const QColor &color)
         p.setColor(group, QPalette::ButtonText, color);
     }
     widget->setPalette(p);
+}
+
+QScrollArea *transparentScrollArea(const QString &objectName)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    return scroll;
+}
+
+QHBoxLayout *centeredRow(QWidget *widget)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(widget, 100);
+    row->addStretch(1);
+    return row;
 }
 
 QString slimScrollBarStyle()

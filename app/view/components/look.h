@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QHBoxLayout;
+class QScrollArea;
 class QWidget;
 
 namespace look {
@@ -15,6 +17,10 @@ void setTextStyle(QWidget *widget, const QColor &color, int pixelSize, QFont::We
 // Only the text colour.
 void setTextColor(QWidget *widget, const QColor &color);
 
+// A frameless scroll area, resizing its content, through which the page behind shows.
+QScrollArea *transparentScrollArea(const QString &objectName);
+// A row holding `widget` in its middle: as wide as the row up to the widget's maximum width.
+QHBoxLayout *centeredRow(QWidget *widget);
 // The slim vertical scroll bar of the dark look: 8 wide, a faint handle that turns gold under
 // the pointer, no arrows and no track.
 QString slimScrollBarStyle();

@@ -24,6 +24,13 @@ BoxShadow MyUtils::getCardShadow(const QWidget *)
     return s;
 }
 
+QMargins MyUtils::cardShadowRoom()
+{
+    const BoxShadow s = getCardShadow();
+    return {int(std::ceil(s.reachLeft())), int(std::ceil(s.reachTop())), int(std::ceil(s.reachRight())),
+            int(std::ceil(s.reachBottom()))};
+}
+
 void MyUtils::paintShadow(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow)
 {
     // A blur drawn as a few widening rings of falling strength: close enough to a Gaussian at

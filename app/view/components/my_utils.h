@@ -6,6 +6,7 @@
 // can colour its title bar may follow them; they change nothing on screen.
 
 #include <QColor>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 
@@ -39,6 +40,8 @@ public:
     // 10 % black with the dark flag (the theme's shadow colour), else 10 % grey 0xFFBDBDBD;
     // spread 1, blur 4, 3 down.
     static BoxShadow getCardShadow(const QWidget *context = nullptr);
+    // The room the card shadow needs around a box, whole pixels on each side.
+    static QMargins cardShadowRoom();
     // Paints `shadow` under a rounded box (the box itself is not painted).
     static void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow);
 

@@ -15,6 +15,13 @@ SubmitButton::SubmitButton(const QString &label, std::function<void()> press, QW
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void SubmitButton::setNames(const QString &prefix)
+{
+    setObjectName(prefix + QStringLiteral("Control"));
+    m_button->setObjectName(prefix + QStringLiteral("Button"));
+    m_busy->setObjectName(prefix + QStringLiteral("BusyButton"));
+}
+
 void SubmitButton::setBusy(bool busy)
 {
     if (busy == isBusy())

@@ -17,6 +17,9 @@ public:
     // `label` is translated by the button; gold with black text, as the forms show it.
     SubmitButton(const QString &label, std::function<void()> press, QWidget *parent = nullptr);
 
+    // Names the control `prefix` + "Control", its button `prefix` + "Button" and the busy one
+    // `prefix` + "BusyButton", so tests and the accessibility tree tell forms apart.
+    void setNames(const QString &prefix);
     void setBusy(bool busy);
     bool isBusy() const { return currentIndex() == 1; }
     RoundedButton *button() const { return m_button; }

@@ -29,10 +29,11 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
     isSubmitLoading = true;
     notify();
     const ResponseModel reply = co_await forgotPasswordRepo->forgetPassword(email);
-    if (!alive)
-        co_return;
-    if (reply.statusCode == 200) {
+    // The user may have closed the reset screen meanwhile (and this controller with it): the
+    // result still shows its snack bar, and nothing else of this object is touched.
+    if (alive && reply.statusCode == 200)
         emailController->clear();
+    if (reply.statusCode == 200) {
         std::optional<AuthorizationResponseModel> answer;
         try {
             answer = readReply<AuthorizationResponseModel>(reply);
@@ -41,8 +42,6 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
         if (answer && answer->success == true) {
             CustomSnackBar::success({tk::tr(answer->message)});
             tk::nav().push(QStringLiteral("/login_screen"));
-            if (!alive)
-                co_return;
         } else if (answer && answer->success == false) {
             // A refusal without a message reads as the word "null"; the user gets the usual text.
             CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList()
@@ -53,6 +52,8 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
     } else {
         CustomSnackBar::error({tk::tr(reply.message)});
     }
+    if (!alive)
+        co_return;
     isSubmitLoading = false;
     notify();
 }

@@ -15,7 +15,7 @@
 #include "tk/widgets/picture.h"
 #include "tk/widgets/refresh_area.h"
 #include "view/components/custom_loader.h"
-#include "view/components/dialog/warning_alert_dialog.h"
+#include "view/components/dialog/logout_dialog.h"
 #include "view/components/look.h"
 #include "view/components/my_utils.h"
 #include "view/screens/hub/hub_drawer.h"
@@ -818,15 +818,7 @@ void CommandHubScreen::_refreshDrawer()
 
 void CommandHubScreen::_confirmLogout()
 {
-    auto dialog = std::make_shared<int>(0);
-    QPointer<DashboardController> controller = m_controller;
-    *dialog = WarningAlertDialog::warningAlertDialog(
-        [dialog, controller] {
-            tk::nav().closeOverlay(*dialog);
-            if (controller)
-                controller->logout();
-        },
-        QStringLiteral("Are you sure you want to log out from your account?"), QStringLiteral("Log out"));
+    showLogoutDialog(m_controller);
 }
 
 // --- Content: banner and pillars ---------------------------------------------------------------

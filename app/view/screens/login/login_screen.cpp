@@ -14,11 +14,12 @@
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/picture.h"
+#include "view/components/auth_page.h"
 #include "view/components/custom_divider.h"
 #include "view/components/custom_text_field.h"
 #include "view/components/look.h"
 #include "view/components/rounded_button.h"
-#include "view/components/rounded_loading_btn.h"
+#include "view/components/submit_button.h"
 #include "view/components/will_pop_widget.h"
 #include "view/screens/login/workspace_server_dialog.h"
 
@@ -28,56 +29,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// The page under the form: the scaffold colour with the backdrop picture from the top centre.
-class LoginBackdrop : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0x1A, 0x1A, 0x1A));
-        const QSize source = tk::assetSize(QStringLiteral("assets/images/login.png"));
-        if (source.isEmpty())
-            return;
-        // Covers the page's width, anchored at the top centre.
-        const qreal scale = std::max(qreal(width()) / source.width(), qreal(height()) / source.height());
-        const QSizeF drawn(source.width() * scale, source.height() * scale);
-        tk::paintAsset(p, QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn), QStringLiteral("assets/images/login.png"),
-                       tk::BoxFit::Fill);
-    }
-};
-
-// The form's panel: dark, a gold top edge, rounded top corners.
-class FormPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 18, 18);
-        p.fillPath(path, QColor(0x16, 0x16, 0x16, 235));
-        p.setPen(QPen(QColor(0x2E, 0x2E, 0x2E), 1));
-        p.drawPath(path);
-        p.save();
-        p.setClipPath(path);
-        p.fillRect(QRectF(0, 0, width(), 3), ColorResources::gold);
-        p.restore();
-    }
-};
 
 // The whole server line is one tap target.
 class ServerLine : public QWidget {
@@ -104,17 +60,6 @@ protected:
     }
 };
 
-QPushButton *linkButton(const QString &name)
-{
-    auto *b = new QPushButton;
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; background: transparent; border: none; padding: 2px 0;"
-                                    " font-weight: 600; } QPushButton:hover { color: #F6C556; }"));
-    return b;
-}
-
 QString notEmpty(const QString &value)
 {
     return value.isEmpty() ? tk::tr("Please fill out this field") : QString();
@@ -134,17 +79,13 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *backdrop = new LoginBackdrop;
+    auto *backdrop = new AuthBackdrop(QColor(0x1A, 0x1A, 0x1A), AuthBackdrop::Fit::Cover);
     auto *guard = new WillPopWidget(backdrop, QString());
     outer->addWidget(guard);
 
     auto *backdropLayout = new QVBoxLayout(backdrop);
     backdropLayout->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    QScrollArea *scroll = look::transparentScrollArea(QStringLiteral("loginScroll"));
     backdropLayout->addWidget(scroll);
 
     auto *content = new QWidget;
@@ -226,7 +167,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     });
     options->addWidget(m_remember);
     options->addStretch(1);
-    auto *forgot = linkButton(QStringLiteral("forgotPasswordLink"));
+    auto *forgot = authpage::linkButton(QStringLiteral("forgotPasswordLink"));
     connect(forgot, &QPushButton::clicked, this, [this] {
         if (m_controller)
             m_controller->clearTextField();
@@ -236,15 +177,9 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     formLayout->addLayout(options);
     formLayout->addSpacing(20);
 
-    m_submit = new QStackedWidget;
-    m_submit->setObjectName(QStringLiteral("signInControl"));
-    auto *signIn = new RoundedButton(QStringLiteral("Sign In"), [this] { this->signIn(); }, ColorResources::gold, Qt::black);
-    signIn->setObjectName(QStringLiteral("signInButton"));
-    auto *busy = new RoundedLoadingBtn;
-    busy->setObjectName(QStringLiteral("signInBusyButton"));
-    m_submit->addWidget(signIn);
-    m_submit->addWidget(busy);
-    m_submit->setFixedHeight(signIn->sizeHint().height());
+    m_submit = new SubmitButton(QStringLiteral("Sign In"), [this] { this->signIn(); });
+    m_submit->setNames(QStringLiteral("signIn"));
+    RoundedButton *signIn = m_submit->button();
     formLayout->addWidget(m_submit);
 
     m_registration = new QWidget;
@@ -256,7 +191,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     question->setObjectName(QStringLiteral("registrationQuestion"));
     look::setTextStyle(question, QColor(0xB0, 0xB0, 0xB0), 13);
     registration->addWidget(question);
-    auto *create = linkButton(QStringLiteral("createAccountLink"));
+    auto *create = authpage::linkButton(QStringLiteral("createAccountLink"));
     connect(create, &QPushButton::clicked, this, [] { tk::nav().replace(QStringLiteral("/registration_screen")); });
     registration->addWidget(create);
     registration->addStretch(1);
@@ -282,11 +217,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     serverRow->addWidget(change);
     formLayout->addWidget(serverLine);
 
-    auto *panelRow = new QHBoxLayout;
-    panelRow->addStretch(1);
-    panelRow->addWidget(panel, 100);
-    panelRow->addStretch(1);
-    column->addLayout(panelRow);
+    column->addLayout(look::centeredRow(panel));
     column->addStretch(1);
 
     setTabOrder(m_email->lineEdit(), m_password->lineEdit());
@@ -327,7 +258,7 @@ void LoginScreen::refresh()
     if (!m_controller)
         return;
     m_remember->setChecked(m_controller->rememberMe);
-    m_submit->setCurrentIndex(m_controller->isSubmitLoading ? 1 : 0);
+    m_submit->setBusy(m_controller->isSubmitLoading);
     const auto *store = m_controller->loginRepo->apiClient->sharedPreferences;
     m_registration->setVisible(store->getString(SettingsKeys::disableRegistration).value_or(QString()) !=
                                QLatin1String("1"));

@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class QStackedWidget;
+class SubmitButton;
 class CustomTextField;
 namespace tk {
 class ElidedLabel;
@@ -35,7 +35,7 @@ private:
     CustomTextField *m_email;
     CustomTextField *m_password;
     QCheckBox *m_remember;
-    QStackedWidget *m_submit;
+    SubmitButton *m_submit;
     QWidget *m_registration;
     tk::ElidedLabel *m_server;
 };

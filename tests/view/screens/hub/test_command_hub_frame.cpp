@@ -25,7 +25,7 @@ const QSize kNarrow(700, 900);
 
 // Every route a test may land on, apart from the hub's own.
 const QStringList kStubs{"/login_screen", "/invoice_screen", "/project_screen", "/settings_screen",
-                         "/api_logs_screen"};
+                         "/api_logs_screen", "/profile_screen"};
 
 const QStringList kNoFlagRail{"Overview Hub", "API Logs", "Settings"};
 const QStringList kAllFlagRail{"Overview Hub",       "Invoices & Billing", "POS Terminal",      "Party Khata",
@@ -187,9 +187,8 @@ private slots:
         QTest::mouseClick(hub.button("topbarButton:/api_logs_screen"), Qt::LeftButton);
         QCOMPARE(tk::nav().current(), QStringLiteral("/api_logs_screen"));
         tk::nav().back();
-        expectIgnoredNavigation("/profile_screen");
         QTest::mouseClick(hub.button("profileArea"), Qt::LeftButton);
-        QCOMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
+        QCOMPARE(tk::nav().stack(), (QStringList{"/dashboard_screen", "/profile_screen"}));
     }
 
     void theRailCollapsesAndExpands()
