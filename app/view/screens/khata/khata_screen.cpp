@@ -1,5 +1,6 @@
 #include "view/screens/khata/khata_screen.h"
 
+#include "core/route/route_helper.h"
 #include "core/utils/url_container.h"
 #include "tk/json.h"
 #include "tk/translations.h"
@@ -26,9 +27,8 @@ KhataScreen::KhataScreen(qint64 id, QWidget *parent)
 
 QWidget *KhataScreen::build(const QVariant &argument)
 {
-    bool ok = false;
-    const qint64 id = argument.isValid() ? argument.toLongLong(&ok) : 0;
-    return new KhataScreen(ok ? id : 1);
+    // The route's rule: a whole number, as a number or as digits, else party 1 (never 4 of 4.5).
+    return new KhataScreen(RouteHelper::partyIdArgument(argument));
 }
 
 ops::Row KhataScreen::statementRow(const ops::Map &line, const QString &currency)

@@ -28,6 +28,8 @@ private slots:
         QTest::addColumn<std::string>("path");
         QTest::newRow("no argument: party 1") << QVariant() << std::string("reports/party_khata/1");
         QTest::newRow("party 3") << QVariant(3) << std::string("reports/party_khata/3");
+        QTest::newRow("party 7 as digits") << QVariant(QStringLiteral("7")) << std::string("reports/party_khata/7");
+        QTest::newRow("a fraction: party 1") << QVariant(4.5) << std::string("reports/party_khata/1");
     }
     void theRouteArgumentIsThePartyId()
     {
