@@ -118,20 +118,20 @@ QCoro::Task<> CrmScreen::reload()
         co_await m_reload();
 }
 
-CrmListScreen::CrmListScreen(CrmListSpec spec, QWidget *parent)
-    : CrmScreen(spec.objectName, spec.title, spec.controller,
-                [load = spec.load]() -> QCoro::Task<> {
+CrmListScreen::CrmListScreen(CrmListSetup setup, QWidget *parent)
+    : CrmScreen(setup.objectName, setup.title, setup.controller,
+                [load = setup.load]() -> QCoro::Task<> {
                     if (load)
                         co_await load(false);
                 }, parent),
-      m_spec(std::move(spec))
+      m_setup(std::move(setup))
 {
     m_list = new RecordCardList;
-    m_list->setObjectName(m_spec.objectName + QStringLiteral("List"));
+    m_list->setObjectName(m_setup.objectName + QStringLiteral("List"));
     m_listRefresh = pulling(m_list);
     addBody(m_listRefresh);
     connect(m_list, &RecordCardList::opened, this, &CrmListScreen::open);
-    addNoData(m_spec.noDataMessage, m_spec.emptyStatePulls);
+    addNoData(m_setup.noDataMessage, m_setup.emptyStatePulls);
     begin([this] { refresh(); },
           // A new theme or language: the cards are painted with other colours and texts.
           [this] {
@@ -139,8 +139,8 @@ CrmListScreen::CrmListScreen(CrmListSpec spec, QWidget *parent)
               refresh();
           },
           [this]() -> QCoro::Task<> {
-              if (m_spec.load)
-                  co_await m_spec.load(true);
+              if (m_setup.load)
+                  co_await m_setup.load(true);
           });
 }
 
@@ -151,7 +151,7 @@ void CrmListScreen::refresh()
         showLoader();
         return;
     }
-    CardRows rows = m_spec.rows ? m_spec.rows() : CardRows();
+    CardRows rows = m_setup.rows ? m_setup.rows() : CardRows();
     if (rows.count <= 0) {
         m_showing = Showing::NoData;
         showNoData();
@@ -169,27 +169,27 @@ void CrmListScreen::refresh()
 
 void CrmListScreen::open(const QString &id)
 {
-    if (!id.isEmpty() && !m_spec.detailsRoute.isEmpty())
-        tk::nav().push(m_spec.detailsRoute, id);
+    if (!id.isEmpty() && !m_setup.detailsRoute.isEmpty())
+        tk::nav().push(m_setup.detailsRoute, id);
 }
 
-CrmDetailsScreen::CrmDetailsScreen(CrmDetailsSpec spec, QWidget *parent)
-    : CrmScreen(spec.objectName, spec.title, spec.controller, spec.load, parent), m_spec(std::move(spec))
+CrmDetailsScreen::CrmDetailsScreen(CrmDetailsSetup setup, QWidget *parent)
+    : CrmScreen(setup.objectName, setup.title, setup.controller, setup.load, parent), m_setup(std::move(setup))
 {
     auto *page = new QWidget;
-    page->setObjectName(m_spec.objectName + QStringLiteral("Page"));
+    page->setObjectName(m_setup.objectName + QStringLiteral("Page"));
     m_pageLayout = new QVBoxLayout(page);
     m_pageLayout->setContentsMargins(15, 15, 15, 15);
     m_pageLayout->setSpacing(0);
     m_pageArea = scrollingArea(page, QStringLiteral("detailsScroll"));
-    if (m_spec.pulls) {
+    if (m_setup.pulls) {
         m_pageRefresh = pulling(m_pageArea);
         m_pageBody = m_pageRefresh;
     } else {
         m_pageBody = m_pageArea;
     }
     addBody(m_pageBody);
-    addNoData(QStringLiteral("Sorry! there are no data to show"), m_spec.pulls);
+    addNoData(QStringLiteral("Sorry! there are no data to show"), m_setup.pulls);
     if (m_controller)
         m_controller->isLoading = true;
 }
@@ -199,7 +199,7 @@ void CrmDetailsScreen::start(std::function<void()> fill)
     m_fill = std::move(fill);
     // The page ends in a stretch, so that a short page keeps its widgets at the top.
     m_pageLayout->addStretch(1);
-    begin([this] { refresh(); }, [this] { refresh(); }, m_spec.load);
+    begin([this] { refresh(); }, [this] { refresh(); }, m_setup.load);
 }
 
 void CrmDetailsScreen::refresh()
@@ -209,7 +209,7 @@ void CrmDetailsScreen::refresh()
         showLoader();
         return;
     }
-    if (!m_controller->holdsDetailsOf(m_spec.id)) {
+    if (!m_controller->holdsDetailsOf(m_setup.id)) {
         m_showing = Showing::NoData;
         showNoData();
         return;

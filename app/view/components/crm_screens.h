@@ -18,9 +18,9 @@
 //
 //     class InvoicesScreen : public CrmListScreen {
 //     public:
-//         InvoicesScreen() : CrmListScreen(spec(crm::registerChain<InvoiceRepo, InvoiceController>())) {}
+//         InvoicesScreen() : CrmListScreen(setup(crm::registerChain<InvoiceRepo, InvoiceController>())) {}
 //     };
-//     // spec: {.objectName = "invoicesScreen", .title = "Invoices",
+//     // setup: {.objectName = "invoicesScreen", .title = "Invoices",
 //     //        .detailsRoute = "/invoice_details_screen", .emptyStatePulls = true,
 //     //        .controller = c, .load = [c](bool s) { return c->initialData(s); },
 //     //        .rows = [c] { return CardRows::of(c->invoicesModel, currency, &InvoiceCard::contentOf); }}
@@ -160,7 +160,7 @@ private:
     tk::RefreshArea *m_noDataRefresh = nullptr;
 };
 
-struct CrmListSpec {
+struct CrmListSetup {
     QString objectName;
     QString title;
     QString detailsRoute;
@@ -178,7 +178,7 @@ class CrmListScreen : public CrmScreen {
 public:
     enum class Showing { Loader, List, NoData };
 
-    explicit CrmListScreen(CrmListSpec spec, QWidget *parent = nullptr);
+    explicit CrmListScreen(CrmListSetup setup, QWidget *parent = nullptr);
 
     Showing showing() const { return m_showing; }
     RecordCardList *list() const { return m_list; }
@@ -188,7 +188,7 @@ private:
     void refresh();
     void open(const QString &id);
 
-    CrmListSpec m_spec;
+    CrmListSetup m_setup;
     Showing m_showing = Showing::Loader;
     RecordCardList *m_list = nullptr;
     tk::RefreshArea *m_listRefresh = nullptr;
@@ -197,7 +197,7 @@ private:
     bool m_rowsStale = true;
 };
 
-struct CrmDetailsSpec {
+struct CrmDetailsSetup {
     QString objectName;
     QString title;
     // The record the screen shows (the route argument).
@@ -213,9 +213,9 @@ class CrmDetailsScreen : public CrmScreen {
 public:
     enum class Showing { Loader, Page, NoData };
 
-    explicit CrmDetailsScreen(CrmDetailsSpec spec, QWidget *parent = nullptr);
+    explicit CrmDetailsScreen(CrmDetailsSetup setup, QWidget *parent = nullptr);
 
-    const QString &recordId() const { return m_spec.id; }
+    const QString &recordId() const { return m_setup.id; }
     Showing showing() const { return m_showing; }
     // The page's column; the module adds its widgets here.
     QVBoxLayout *pageLayout() const { return m_pageLayout; }
@@ -230,7 +230,7 @@ protected:
 private:
     void refresh();
 
-    CrmDetailsSpec m_spec;
+    CrmDetailsSetup m_setup;
     std::function<void()> m_fill;
     Showing m_showing = Showing::Loader;
     QScrollArea *m_pageArea = nullptr;

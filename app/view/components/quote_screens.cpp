@@ -36,9 +36,9 @@ RecordCard QuoteCard::contentOf(const Quote &quote, const QString &currency, con
     return card;
 }
 
-QuoteDetailsScreen::QuoteDetailsScreen(CrmDetailsSpec spec, LineItemsController *controller, QuoteTexts texts,
+QuoteDetailsScreen::QuoteDetailsScreen(CrmDetailsSetup setup, LineItemsController *controller, QuoteTexts texts,
                                        std::function<std::optional<Quote>()> held, QWidget *parent)
-    : CrmDetailsScreen(std::move(spec), parent), m_controller(controller), m_texts(std::move(texts)),
+    : CrmDetailsScreen(std::move(setup), parent), m_controller(controller), m_texts(std::move(texts)),
       m_held(std::move(held)),
       m_page(pageLayout(), objectName() + QStringLiteral("Fields"),
              {{QStringLiteral("Company Name"), QStringLiteral("Project")}, {m_texts.dateCaption, QStringLiteral("Expiry Date")}})

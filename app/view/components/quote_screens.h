@@ -59,7 +59,7 @@ struct QuoteModule {
         return QuoteCard::contentOf(quoteOf(record), currency, texts);
     }
 
-    CrmListSpec listSpec(Controller *c) const
+    CrmListSetup listSetup(Controller *c) const
     {
         const QuoteModule m = *this;
         return {.objectName = name + QStringLiteral("Screen"),
@@ -74,7 +74,7 @@ struct QuoteModule {
                 }};
     }
 
-    CrmDetailsSpec detailsSpec(Controller *c, const QString &id) const
+    CrmDetailsSetup detailsSetup(Controller *c, const QString &id) const
     {
         const auto load = loadDetails;
         return {.objectName = name + QStringLiteral("DetailsScreen"),
@@ -111,7 +111,7 @@ public:
 
 protected:
     // `held`: the quote the controller holds, if any.
-    QuoteDetailsScreen(CrmDetailsSpec spec, LineItemsController *controller, QuoteTexts texts,
+    QuoteDetailsScreen(CrmDetailsSetup setup, LineItemsController *controller, QuoteTexts texts,
                        std::function<std::optional<Quote>()> held, QWidget *parent);
 
 private:

@@ -17,7 +17,7 @@
 
 namespace {
 
-CrmListSpec listSpec(ContractController *c)
+CrmListSetup listSetup(ContractController *c)
 {
     return {.objectName = QStringLiteral("contractsScreen"),
             .title = QStringLiteral("Contracts"),
@@ -89,7 +89,7 @@ RecordCard ContractCard::contentOf(const Contract &contract, const QString &curr
 }
 
 ContractsScreen::ContractsScreen(QWidget *parent)
-    : CrmListScreen(listSpec(crm::registerChain<ContractRepo, ContractController>()), parent)
+    : CrmListScreen(listSetup(crm::registerChain<ContractRepo, ContractController>()), parent)
 {
 }
 

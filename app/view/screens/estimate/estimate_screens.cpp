@@ -20,7 +20,7 @@ const QuoteModule<EstimateController, Estimate, EstimateDetails> &EstimateCard::
 }
 
 EstimateScreen::EstimateScreen(QWidget *parent)
-    : CrmListScreen(EstimateCard::module().listSpec(crm::registerChain<EstimateRepo, EstimateController>()), parent)
+    : CrmListScreen(EstimateCard::module().listSetup(crm::registerChain<EstimateRepo, EstimateController>()), parent)
 {
 }
 
@@ -30,7 +30,7 @@ EstimateDetailsScreen::EstimateDetailsScreen(const QString &estimateId, QWidget 
 }
 
 EstimateDetailsScreen::EstimateDetailsScreen(const QString &id, EstimateController *c, QWidget *parent)
-    : QuoteDetailsScreen(EstimateCard::module().detailsSpec(c, id), c, EstimateCard::module().texts,
+    : QuoteDetailsScreen(EstimateCard::module().detailsSetup(c, id), c, EstimateCard::module().texts,
                          EstimateCard::module().held(c), parent)
 {
 }

@@ -5,11 +5,11 @@
 #include "view/screens/invoice/invoice_card.h"
 
 InvoicesScreen::InvoicesScreen(QWidget *parent)
-    : CrmListScreen(spec(crm::registerChain<InvoiceRepo, InvoiceController>()), parent)
+    : CrmListScreen(setup(crm::registerChain<InvoiceRepo, InvoiceController>()), parent)
 {
 }
 
-CrmListSpec InvoicesScreen::spec(InvoiceController *c)
+CrmListSetup InvoicesScreen::setup(InvoiceController *c)
 {
     return {.objectName = QStringLiteral("invoicesScreen"),
             .title = QStringLiteral("Invoices"),

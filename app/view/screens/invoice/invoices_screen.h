@@ -12,5 +12,5 @@ public:
     explicit InvoicesScreen(QWidget *parent = nullptr);
 
 private:
-    static CrmListSpec spec(InvoiceController *controller);
+    static CrmListSetup setup(InvoiceController *controller);
 };

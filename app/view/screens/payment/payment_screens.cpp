@@ -29,7 +29,7 @@ RecordCard PaymentCard::contentOf(const Payment &payment, const QString &currenc
 
 namespace {
 
-CrmListSpec listSpec(PaymentController *c)
+CrmListSetup listSetup(PaymentController *c)
 {
     return {.objectName = QStringLiteral("paymentScreen"),
             .title = QStringLiteral("Payments"),
@@ -45,7 +45,7 @@ CrmListSpec listSpec(PaymentController *c)
 } // namespace
 
 PaymentScreen::PaymentScreen(QWidget *parent)
-    : CrmListScreen(listSpec(crm::registerChain<PaymentRepo, PaymentController>()), parent)
+    : CrmListScreen(listSetup(crm::registerChain<PaymentRepo, PaymentController>()), parent)
 {
 }
 

@@ -5,11 +5,11 @@
 #include "view/screens/project/project_card.h"
 
 ProjectsScreen::ProjectsScreen(QWidget *parent)
-    : CrmListScreen(spec(crm::registerChain<ProjectRepo, ProjectController>()), parent)
+    : CrmListScreen(setup(crm::registerChain<ProjectRepo, ProjectController>()), parent)
 {
 }
 
-CrmListSpec ProjectsScreen::spec(ProjectController *c)
+CrmListSetup ProjectsScreen::setup(ProjectController *c)
 {
     return {.objectName = QStringLiteral("projectsScreen"),
             .title = QStringLiteral("Projects"),

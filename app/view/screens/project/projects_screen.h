@@ -12,5 +12,5 @@ class ProjectsScreen : public CrmListScreen {
 public:
     explicit ProjectsScreen(QWidget *parent = nullptr);
 
-    static CrmListSpec spec(ProjectController *controller);
+    static CrmListSetup setup(ProjectController *controller);
 };

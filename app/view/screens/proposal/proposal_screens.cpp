@@ -20,7 +20,7 @@ const QuoteModule<ProposalController, Proposal, ProposalDetails> &ProposalCard::
 }
 
 ProposalScreen::ProposalScreen(QWidget *parent)
-    : CrmListScreen(ProposalCard::module().listSpec(crm::registerChain<ProposalRepo, ProposalController>()), parent)
+    : CrmListScreen(ProposalCard::module().listSetup(crm::registerChain<ProposalRepo, ProposalController>()), parent)
 {
 }
 
@@ -30,7 +30,7 @@ ProposalDetailsScreen::ProposalDetailsScreen(const QString &proposalId, QWidget 
 }
 
 ProposalDetailsScreen::ProposalDetailsScreen(const QString &id, ProposalController *c, QWidget *parent)
-    : QuoteDetailsScreen(ProposalCard::module().detailsSpec(c, id), c, ProposalCard::module().texts,
+    : QuoteDetailsScreen(ProposalCard::module().detailsSetup(c, id), c, ProposalCard::module().texts,
                          ProposalCard::module().held(c), parent)
 {
 }

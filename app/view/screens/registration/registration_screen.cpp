@@ -213,11 +213,11 @@ AccountForm::AccountForm(RegistrationController *controller, QWidget *parent) : 
         return v != c->passwordController->text() ? tk::tr("Password doesn't match") : QString();
     };
 
-    struct Spec {
+    struct FieldSetup {
         const char *name;
         CustomTextField::Options options;
     };
-    const Spec specs[] = {
+    const FieldSetup fieldSetups[] = {
         {"companyNameField",
          {.labelText = QStringLiteral("Company Name"),
           .controller = c->companyNameController,
@@ -266,9 +266,9 @@ AccountForm::AccountForm(RegistrationController *controller, QWidget *parent) : 
           .isShowSuffixIcon = true,
           .inputAction = InputAction::Done}},
     };
-    for (const Spec &spec : specs) {
-        auto *field = new CustomTextField(spec.options);
-        field->setObjectName(QString::fromLatin1(spec.name));
+    for (const FieldSetup &setup : fieldSetups) {
+        auto *field = new CustomTextField(setup.options);
+        field->setObjectName(QString::fromLatin1(setup.name));
         if (!m_fields.isEmpty())
             column->addSpacing(12);
         column->addWidget(field);

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 TicketDetailsScreen::TicketDetailsScreen(const QString &id, QWidget *parent)
-    : CrmDetailsScreen(spec(id, crm::registerChain<TicketRepo, TicketController>()), parent), ticketId(id),
+    : CrmDetailsScreen(setup(id, crm::registerChain<TicketRepo, TicketController>()), parent), ticketId(id),
       m_ticket(qobject_cast<TicketController *>(controller()))
 {
     QVBoxLayout *page = pageLayout();
@@ -77,7 +77,7 @@ QWidget *TicketDetailsScreen::build(const QVariant &argument)
     return new TicketDetailsScreen(argument.toString());
 }
 
-CrmDetailsSpec TicketDetailsScreen::spec(const QString &ticketId, TicketController *c)
+CrmDetailsSetup TicketDetailsScreen::setup(const QString &ticketId, TicketController *c)
 {
     return {.objectName = QStringLiteral("ticketDetailsScreen"),
             .title = QStringLiteral("Ticket Details"),

@@ -36,7 +36,7 @@ public:
     void handleScroll(int from, int to);
 
 private:
-    static CrmDetailsSpec spec(const QString &ticketId, TicketController *c);
+    static CrmDetailsSetup setup(const QString &ticketId, TicketController *c);
     void fill();
     void placeFab();
 

@@ -21,7 +21,7 @@ bool fabShownAfterScroll(bool showFab, int from, int to)
 }
 
 TicketsScreen::TicketsScreen(QWidget *parent)
-    : CrmListScreen(spec(crm::registerChain<TicketRepo, TicketController>()), parent)
+    : CrmListScreen(setup(crm::registerChain<TicketRepo, TicketController>()), parent)
 {
     m_fab = new CustomFAB(QString(), QStringLiteral("add"), [] { CreateTicketBottomSheet::show(); });
     m_fab->setObjectName(QStringLiteral("createTicketFab"));
@@ -51,7 +51,7 @@ void TicketsScreen::handleScroll(int from, int to)
     m_fab->setShown(showFab);
 }
 
-CrmListSpec TicketsScreen::spec(TicketController *c)
+CrmListSetup TicketsScreen::setup(TicketController *c)
 {
     return {.objectName = QStringLiteral("ticketsScreen"),
             .title = QStringLiteral("Tickets"),

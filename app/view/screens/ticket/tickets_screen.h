@@ -22,7 +22,7 @@ public:
     void handleScroll(int from, int to);
 
 private:
-    static CrmListSpec spec(TicketController *c);
+    static CrmListSetup setup(TicketController *c);
 
     CustomFAB *m_fab;
     int m_scrollValue = 0;
