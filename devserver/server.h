@@ -102,10 +102,11 @@ struct Data {
     // Module data, by name ("tickets", "invoices" ...), free for each module's routes.
     std::map<std::string, bj::value> collections;
     std::string tenantSlug = "demo";
-    // The large organisation: the record lists hold 10,000 invoices and 2,000 of each other
-    // record, repeated from the demo's own with ids of their own (the demo server's
-    // --large-organisation, the benchmarks).
+    // The large organisation: the record lists hold `largeInvoices` invoices (10,000 unless a
+    // benchmark asks for another size) and 2,000 of each other record, repeated from the demo's
+    // own with ids of their own (the demo server's --large-organisation, the benchmarks).
     bool largeOrganisation = false;
+    std::size_t largeInvoices = 10000;
 
     const User *userByToken(const std::string &token) const;
     const User *userById(const std::string &id) const;

@@ -209,9 +209,9 @@ long long taxOf(long long paisa, int percent)
     return (paisa * percent + 50) / 100;
 }
 
-size_t largeCount(const std::string &collection)
+size_t largeCount(const Data &data, const std::string &collection)
 {
-    return collection == "invoices" ? 10000 : 2000;
+    return collection == "invoices" ? data.largeInvoices : 2000;
 }
 
 bj::array largeRows(const bj::array &rows, size_t count, const std::function<void(bj::object &, size_t)> &relabel)
@@ -255,7 +255,7 @@ void serveRecords(Routes &routes, const std::string &collection, const std::stri
     routes.get(collection, [collection, listMessage, listWithout](const Request &req, Data &d) {
         bj::array rows = visibleRows(*req.user, d.collections[collection].as_array(), listWithout);
         if (d.largeOrganisation)
-            rows = largeRows(rows, largeCount(collection));
+            rows = largeRows(rows, largeCount(d, collection));
         return list(listMessage, std::move(rows));
     });
     routes.get(collection + R"(/(\d+))", [collection, noun](const Request &req, Data &d) {
@@ -263,7 +263,7 @@ void serveRecords(Routes &routes, const std::string &collection, const std::stri
         const bj::object *record = findById(rows, req.match[1]);
         if (!record && d.largeOrganisation) {
             const std::optional<bj::object> repeated =
-                largeRow(visibleRows(*req.user, rows), largeCount(collection), req.match[1]);
+                largeRow(visibleRows(*req.user, rows), largeCount(d, collection), req.match[1]);
             if (repeated)
                 return one(noun + " details", *repeated);
         }

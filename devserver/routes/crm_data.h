@@ -64,8 +64,8 @@ long long taxOf(long long paisa, int percent);
 void serveRecords(Routes &routes, const std::string &collection, const std::string &listMessage,
                   const std::string &noun, std::vector<std::string> listWithout = {});
 
-// The large organisation's size of a list: 10,000 invoices, 2,000 of every other record.
-size_t largeCount(const std::string &collection);
+// The large organisation's size of a list: data.largeInvoices invoices, 2,000 of every other record.
+size_t largeCount(const Data &data, const std::string &collection);
 // `rows` (what one user may see) repeated up to `count` rows; the repeats get ids of their own
 // from largeIdBase on, and `relabel` renames them further (their display numbers).
 constexpr long long largeIdBase = 1000000;

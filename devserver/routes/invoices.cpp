@@ -200,7 +200,7 @@ void registerInvoiceRoutes(Routes &routes, Data &data)
     routes.get("invoices", [](const Request &req, Data &d) {
         bj::array rows = crm::visibleRows(*req.user, d.collections["invoices"].as_array());
         if (d.largeOrganisation)
-            rows = crm::largeRows(rows, crm::largeCount("invoices"), relabel);
+            rows = crm::largeRows(rows, crm::largeCount(d, "invoices"), relabel);
         return crm::list("Invoices", std::move(rows));
     });
 
@@ -213,7 +213,7 @@ void registerInvoiceRoutes(Routes &routes, Data &data)
         if (const bj::object *own = crm::findById(invoices, id))
             invoice = *own;
         else if (d.largeOrganisation)
-            invoice = crm::largeRow(crm::visibleRows(*req.user, invoices), crm::largeCount("invoices"), id, relabel,
+            invoice = crm::largeRow(crm::visibleRows(*req.user, invoices), crm::largeCount(d, "invoices"), id, relabel,
                                     &seed);
         if (!invoice || !crm::visibleTo(*req.user, *invoice))
             return crm::notFound("Invoice");
