@@ -40,6 +40,11 @@ struct Module {
     std::function<std::optional<bool>()> listSuccess;
     std::function<int()> listSize; // -1 while the list is null
     std::function<Text()> detailsRecordId;
+    // The rows the list holds, each written out; and what the rows' own reader makes of the
+    // elements of a list reply, each written out.
+    std::function<std::vector<std::string>()> listRows;
+    std::function<std::vector<std::string>(const boost::json::value &reply)> rowsOf;
+    std::function<const void *()> listIdentity;
     std::function<std::optional<QString>()> currency;
     std::function<void()> drop; // removes the controller from the registry
 
@@ -60,6 +65,24 @@ Module make(World &world, std::string list, std::string knownId, L C::*listModel
     m.listSuccess = [c, listModel] { return (c->*listModel).success; };
     m.listSize = [c, listModel] { return (c->*listModel).data ? int((c->*listModel).data->size()) : -1; };
     m.detailsRecordId = [c, detailsModel] { return (c->*detailsModel).data ? (c->*detailsModel).data->id : Text(); };
+    using Item = typename std::remove_cvref_t<decltype(*(std::declval<L>().data))>::value_type;
+    auto written = [](const Item &item) { return tk::json::serialize(boost::json::value(tk::json::write(item))); };
+    m.listRows = [c, listModel, written] {
+        std::vector<std::string> rows;
+        if ((c->*listModel).data)
+            for (const Item &item : *(c->*listModel).data)
+                rows.push_back(written(item));
+        return rows;
+    };
+    m.rowsOf = [written](const boost::json::value &reply) {
+        std::vector<std::string> rows;
+        for (const boost::json::value &element : reply.at("data").as_array())
+            rows.push_back(written(tk::json::read<Item>(element)));
+        return rows;
+    };
+    m.listIdentity = [c, listModel]() -> const void * {
+        return (c->*listModel).data ? (c->*listModel).data->identity() : nullptr;
+    };
     m.currency = [c]() -> std::optional<QString> {
         if constexpr (std::is_base_of_v<PricedRecordController, C>)
             return c->currencySymbol;
@@ -138,6 +161,21 @@ class RecordControllersTest : public QObject {
         QTest::addColumn<QString>("module");
         for (const char *name : kModules)
             QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // The module's own list reply, its rows repeated until it is large enough to be read on a
+    // worker.
+    boost::json::value largeList()
+    {
+        const ResponseModel fixture = await(world->api->request(UrlContainer::baseUrl() + QString::fromStdString(m.list),
+                                                                QStringLiteral("get"), {}, {.passHeader = true}));
+        boost::json::value list = tk::json::parse(fixture.responseJson);
+        boost::json::array &data = list.as_object().at("data").as_array();
+        const boost::json::array one = data;
+        while (!one.empty() && boost::json::serialize(data).size() < 300 * 1024)
+            for (const boost::json::value &item : one)
+                data.push_back(item);
+        return list;
     }
 
 private slots:
@@ -314,6 +352,38 @@ private slots:
         m.drop();
         QTRY_VERIFY(!controller);
         await(std::move(again));
+        QVERIFY(takeSnacks().isEmpty());
+    }
+
+    // Every row of a large list is the record its reader makes of the element sent.
+    void aLargeListHoldsTheRecordsOfItsRows_data() { modules(); }
+    void aLargeListHoldsTheRecordsOfItsRows()
+    {
+        const boost::json::value list = largeList();
+        world->server.script(m.list, reply(200, boost::json::serialize(list)));
+        await(m.initialData(true));
+        const std::vector<std::string> rows = m.listRows();
+        QVERIFY(rows.size() > 10);
+        QCOMPARE(rows, m.rowsOf(list));
+    }
+
+    // One row the reading refuses, after thousands it takes, fails the whole list: the list
+    // shown before stays, row for row.
+    void oneUnreadableRowFailsALargeListWhole_data() { modules(); }
+    void oneUnreadableRowFailsALargeListWhole()
+    {
+        await(m.initialData(true));
+        const std::vector<std::string> before = m.listRows();
+        const void *held = m.listIdentity();
+        QVERIFY(!before.empty());
+        boost::json::value list = largeList();
+        const boost::json::value unreadable = tk::json::parse(m.unreadable);
+        list.as_object()["data"].as_array().push_back(unreadable.at("data").as_array().front());
+        world->server.script(m.list, reply(200, boost::json::serialize(list)));
+        await(m.initialData(false));
+        QCOMPARE(m.listIdentity(), held);
+        QCOMPARE(m.listRows(), before);
+        QCOMPARE(m.listSuccess(), std::optional<bool>(true));
         QVERIFY(takeSnacks().isEmpty());
     }
 

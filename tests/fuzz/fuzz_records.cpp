@@ -2,6 +2,9 @@
 // what was read is written, the writing reads again, and the fields the writer writes read back
 // equal (writing the second reading gives the same JSON).
 //
+// The records that hold a long list also read the same while their text is parsed as from the
+// parsed value (text that does not parse included).
+//
 // An input is the record's name on the first line and the JSON after it; an input whose first
 // line names no record goes through all of them.
 
@@ -28,7 +31,10 @@
 #include "data/model/ticket/ticket_types_model.h"
 #include "data/model/ticket/tickets_model.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -57,6 +63,33 @@ void roundTrip(const bj::value &v)
     fuzz::check(again == text, "a field read back different from what was written", text + "\n" + again);
 }
 
+// A record that holds a long list reads the same whether from the parsed value or while its
+// text is parsed: both fail, or both read what writes out the same.
+template <class R>
+void streamsAlike(std::string_view json)
+{
+    auto written = [](const std::function<R()> &read) -> std::string {
+        try {
+            return tk::json::serialize(bj::value(tk::json::write(read())));
+        } catch (const tk::json::ReadError &) {
+            return "fails";
+        }
+    };
+    const std::string whole = written([json] { return tk::json::read<R>(tk::json::parse(json)); });
+    bj::value outline;
+    const std::string streamed = written([json, &outline] { return tk::json::readStreaming<R>(json, outline); });
+    fuzz::check(whole == streamed, "the list read while parsing differs from the list read from the value",
+                whole + "\n" + streamed);
+}
+
+using Streams = void (*)(std::string_view);
+const std::pair<std::string_view, Streams> kLists[] = {
+    {"ContractsModel", &streamsAlike<ContractsModel>}, {"EstimatesModel", &streamsAlike<EstimatesModel>},
+    {"InvoicesModel", &streamsAlike<InvoicesModel>},   {"PaymentsModel", &streamsAlike<PaymentsModel>},
+    {"ProjectsModel", &streamsAlike<ProjectsModel>},   {"ProposalsModel", &streamsAlike<ProposalsModel>},
+    {"TicketsModel", &streamsAlike<TicketsModel>},
+};
+
 using Check = void (*)(const bj::value &);
 const std::pair<std::string_view, Check> kRecords[] = {
     {"AuthorizationResponseModel", &roundTrip<AuthorizationResponseModel>},
@@ -84,6 +117,17 @@ const std::pair<std::string_view, Check> kRecords[] = {
     {"TicketTypesModel", &roundTrip<TicketTypesModel>},
 };
 
+// The checks of `table` for the record `name`; all of them when `name` names no record.
+template <class Check, std::size_t N, class Input>
+void run(const std::pair<std::string_view, Check> (&table)[N], std::string_view name, const Input &input)
+{
+    const bool named =
+        std::any_of(std::begin(kRecords), std::end(kRecords), [name](const auto &r) { return r.first == name; });
+    for (const auto &[record, check] : table)
+        if (!named || record == name)
+            check(input);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -92,20 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t newline = input.find('\n');
     const std::string_view name = newline == std::string_view::npos ? std::string_view() : input.substr(0, newline);
     const std::string_view json = newline == std::string_view::npos ? input : input.substr(newline + 1);
+    run(kLists, name, json);
     bj::value v;
     try {
         v = tk::json::parse(json);
     } catch (const tk::json::ReadError &) {
         return 0;
     }
-    bool named = false;
-    for (const auto &[record, check] : kRecords)
-        if (record == name) {
-            check(v);
-            named = true;
-        }
-    if (!named)
-        for (const auto &[record, check] : kRecords)
-            check(v);
+    run(kRecords, name, v);
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "tk/json.h"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_stack.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -234,6 +236,183 @@ bj::value parseExact(std::string_view utf8, std::vector<std::string> *written, s
     return p.handler().st.release();
 }
 
+// The events of one text sent to the value of the whole text (`outline`), except those of the
+// elements of one array, the value of the top-level object's key `name`: each of those is made
+// apart, handed over whole and let go, so a long list is never held as one value.
+class DivertingHandler {
+public:
+    static constexpr std::size_t max_object_size = ExactHandler::max_object_size;
+    static constexpr std::size_t max_array_size = ExactHandler::max_array_size;
+    static constexpr std::size_t max_key_size = ExactHandler::max_key_size;
+    static constexpr std::size_t max_string_size = ExactHandler::max_string_size;
+
+    ExactHandler outline;
+    // Whether the last value under `name` was an array whose elements went to `element`.
+    bool diverted = false;
+
+    DivertingHandler(std::string_view name, const std::function<void()> &restart,
+                     const std::function<void(const bj::value &)> &element)
+        : m_name(name), m_restart(restart), m_element(element), m_buffer(kArenaBytes)
+    {
+        outline.st.reset();
+        freshArena();
+    }
+
+    bool on_document_begin(bj::error_code &) { return true; }
+    bool on_document_end(bj::error_code &) { return true; }
+    bool on_object_begin(bj::error_code &)
+    {
+        valueBegins();
+        ++m_depth;
+        return true;
+    }
+    bool on_array_begin(bj::error_code &)
+    {
+        if (!m_diverting && m_depth == 1 && m_nameMatches) {
+            m_diverting = true;
+            diverted = false;
+            m_restart();
+        } else {
+            valueBegins();
+        }
+        ++m_depth;
+        return true;
+    }
+    bool on_object_end(std::size_t n, bj::error_code &ec)
+    {
+        --m_depth;
+        if (!m_diverting)
+            return outline.on_object_end(n, ec);
+        m_row.on_object_end(n, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_array_end(std::size_t n, bj::error_code &ec)
+    {
+        --m_depth;
+        if (m_diverting && m_depth == 1) {
+            // The list's place in the outline holds an empty array.
+            m_diverting = false;
+            diverted = true;
+            outline.st.push_array(0);
+            return true;
+        }
+        if (!m_diverting)
+            return outline.on_array_end(n, ec);
+        m_row.on_array_end(n, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_key_part(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        if (!m_diverting && m_depth == 1)
+            m_key.append(s.data(), s.size());
+        return target().on_key_part(s, n, ec);
+    }
+    bool on_key(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        if (!m_diverting && m_depth == 1) {
+            m_key.append(s.data(), s.size());
+            m_nameMatches = m_key == m_name;
+            m_key.clear();
+        }
+        return target().on_key(s, n, ec);
+    }
+    bool on_string_part(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        return target().on_string_part(s, n, ec);
+    }
+    bool on_string(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_string(s, n, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_number_part(bj::string_view s, bj::error_code &ec) { return target().on_number_part(s, ec); }
+    bool on_int64(std::int64_t i, bj::string_view s, bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_int64(i, s, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_uint64(std::uint64_t u, bj::string_view s, bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_uint64(u, s, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_double(double d, bj::string_view s, bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_double(d, s, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_bool(bool b, bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_bool(b, ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_null(bj::error_code &ec)
+    {
+        valueBegins();
+        target().on_null(ec);
+        elementMayEnd();
+        return true;
+    }
+    bool on_comment_part(bj::string_view, bj::error_code &) { return true; }
+    bool on_comment(bj::string_view, bj::error_code &) { return true; }
+
+private:
+    // Most rows are made within this much memory, taken once for the whole list.
+    static constexpr std::size_t kArenaBytes = 64 * 1024;
+
+    ExactHandler &target() { return m_diverting ? m_row : outline; }
+
+    // A value under `name` that is not an array takes the list's place, as a later value of a
+    // key given twice does.
+    void valueBegins()
+    {
+        if (!m_diverting && m_depth == 1 && m_nameMatches)
+            diverted = false;
+    }
+
+    // At the list's own level, a value that has just ended is one whole element.
+    void elementMayEnd()
+    {
+        if (!m_diverting || m_depth != 2)
+            return;
+        {
+            const bj::value element = m_row.st.release();
+            m_element(element);
+        }
+        freshArena();
+    }
+
+    void freshArena()
+    {
+        m_arena.reset();
+        m_arena.emplace(m_buffer.data(), m_buffer.size());
+        m_row.st.reset(bj::storage_ptr(&*m_arena));
+    }
+
+    std::string_view m_name;
+    const std::function<void()> &m_restart;
+    const std::function<void(const bj::value &)> &m_element;
+    ExactHandler m_row;
+    std::vector<unsigned char> m_buffer;
+    std::optional<bj::monotonic_resource> m_arena;
+    std::size_t m_depth = 0;
+    bool m_diverting = false;
+    bool m_nameMatches = false;
+    std::string m_key;
+};
+
 std::string_view viewOf(const QByteArray &bytes)
 {
     return std::string_view(bytes.constData(), size_t(bytes.size()));
@@ -250,6 +429,19 @@ bj::value parse(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     return parse(viewOf(utf8));
+}
+
+Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                        const std::function<void(const bj::value &)> &element)
+{
+    bj::basic_parser<DivertingHandler> p(options(), key, restart, element);
+    bj::error_code ec;
+    if (!runParser(p, utf8, ec))
+        throw ReadError("the reply is not valid JSON (" + ec.message() + ")");
+    Diverted out;
+    out.diverted = p.handler().diverted;
+    out.value = p.handler().outline.st.release();
+    return out;
 }
 
 bool isValid(std::string_view utf8)
@@ -270,12 +462,14 @@ bj::string fromQString(const QString &s)
     return bj::string(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-QString numberText(double value)
+namespace {
+
+std::string numberDigits(double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NaN");
+        return "NaN";
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return value > 0 ? "Infinity" : "-Infinity";
     char buf[512];
     const double magnitude = std::fabs(value);
     // Plain digits in the everyday range, exponent notation for the very large and very small,
@@ -298,7 +492,14 @@ QString numberText(double value)
             exponent.erase(0, 1);
         text = mantissa + "e" + (sign == '-' ? "-" : "+") + exponent;
     }
-    return QString::fromLatin1(text.c_str());
+    return text;
+}
+
+} // namespace
+
+QString numberText(double value)
+{
+    return QString::fromLatin1(numberDigits(value).c_str());
 }
 
 namespace {
@@ -357,7 +558,7 @@ void writeTo(std::string &out, const bj::value &v, const Document *document)
     else if (v.is_uint64())
         out += std::to_string(v.get_uint64());
     else
-        out += numberText(v.get_double()).toStdString();
+        out += numberDigits(v.get_double());
 }
 
 // Visits the numbers of `v` in document order.
@@ -481,6 +682,34 @@ QString textForm(const bj::value &value)
         return QString::fromStdString(tk::json::serialize(value));
     }
     return QString();
+}
+
+void appendTextForm(std::string &out, const bj::value &value)
+{
+    char digits[24];
+    switch (value.kind()) {
+    case bj::kind::null:
+        return;
+    case bj::kind::bool_:
+        out += value.get_bool() ? "true" : "false";
+        return;
+    case bj::kind::int64:
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value.get_int64()).ptr);
+        return;
+    case bj::kind::uint64:
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value.get_uint64()).ptr);
+        return;
+    case bj::kind::double_:
+        out += numberDigits(value.get_double());
+        return;
+    case bj::kind::string:
+        out.append(value.get_string().data(), value.get_string().size());
+        return;
+    case bj::kind::array:
+    case bj::kind::object:
+        writeTo(out, value, nullptr);
+        return;
+    }
 }
 
 std::optional<QString> textOrNull(const bj::value *value)

@@ -17,6 +17,7 @@
 #include <QString>
 #include <boost/json/value.hpp>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,19 @@ inline constexpr std::size_t kMaxDepth = 256;
 // Parses JSON text; throws ReadError with a description of the fault.
 bj::value parse(std::string_view utf8);
 bj::value parse(const QString &text);
+
+// Parses like parse(), except the array that is the value of the top-level object's `key`: each
+// of its elements goes to `element` as soon as it has been parsed, and none is kept, so a long
+// list is never held as one value; the value returned holds an empty array in its place.
+// `restart` runs where such an array begins (for a key given twice only the last value counts,
+// as in parse()). `element` must not throw.
+struct Diverted {
+    bj::value value;
+    // Whether the key's value is such an array.
+    bool diverted = false;
+};
+Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                        const std::function<void(const bj::value &)> &element);
 
 // Whether `utf8` is one JSON text no deeper than kMaxDepth; builds nothing.
 bool isValid(std::string_view utf8);
@@ -88,6 +102,9 @@ QString numberText(double value);
 
 // The lenient text form of a non-null value (see above); null gives a null QString.
 QString textForm(const bj::value &value);
+
+// The text form above as UTF-8, appended to `out`; nothing for null.
+void appendTextForm(std::string &out, const bj::value &value);
 
 // Lenient: null when `value` is absent or null, else its text form.
 std::optional<QString> textOrNull(const bj::value *value);

@@ -17,13 +17,17 @@
 //     bj::object o = write(p);                  // keys in table order
 
 #include "tk/json.h"
+#include "tk/row_store.h"
 
 #include <QList>
 #include <QString>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +35,6 @@
 namespace tk::json {
 
 using Text = std::optional<QString>;
-
-enum class Discipline { Lenient, Strict };
 
 // What a writer puts under the key of a nested record or list that is null.
 enum class WhenNull { Omit, WriteNull };
@@ -44,6 +46,13 @@ struct Field {
     std::function<void(R &, const bj::value *value, Discipline d)> read;
     // May be empty: the key is read but not written back.
     std::function<void(const R &, bj::object &out)> write;
+    // A nullable text field: its member, so that rows of R can be held by their texts
+    // (RecordList).
+    Text R::*textMember = nullptr;
+    // A list of records held by their texts: the table of its rows, and how rows made while
+    // the reply was parsed become the field's value (readStreaming).
+    const RowTable *rowTable = nullptr;
+    std::function<void(R &, std::shared_ptr<const RowStore>)> adoptRows = {};
 };
 
 template <class R>
@@ -145,7 +154,7 @@ Field<R> text(std::string key, Text R::*m)
                     r.*m = textForm(*v);
                 }
             },
-            [key, m](const R &r, bj::object &o) { o[key] = textValue(r.*m); }};
+            [key, m](const R &r, bj::object &o) { o[key] = textValue(r.*m); }, m};
 }
 
 // A text that is never null: the text form of the value, or the four letters "null" when it is
@@ -345,6 +354,7 @@ std::vector<Field<R>> inherit(const std::vector<Field<Base>> &baseFields)
             g.read = [read = f.read](R &r, const bj::value *v, Discipline d) { read(static_cast<Base &>(r), v, d); };
         if (f.write)
             g.write = [w = f.write](const R &r, bj::object &o) { w(static_cast<const Base &>(r), o); };
+        g.textMember = f.textMember;
         fields.push_back(std::move(g));
     }
     return fields;
@@ -384,16 +394,214 @@ std::vector<Field<R>> operator+(std::vector<Field<R>> a, std::vector<Field<R>> b
     return a;
 }
 
+// ---- long lists ----------------------------------------------------------------------------
+
+// A list of records of R held by their texts (see RowStore): what it costs follows the bytes
+// of the reply, not the number of rows and keys. R is a record of nullable texts only (its
+// table made of text() fields); its records are made when they are asked for, each one the
+// record R's own reader makes of the same element. Copies share the rows.
+template <class R>
+class RecordList {
+public:
+    using value_type = R;
+
+    RecordList() = default;
+    explicit RecordList(std::shared_ptr<const RowStore> rows) : m_rows(std::move(rows)) {}
+
+    qsizetype size() const { return m_rows ? qsizetype(m_rows->size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
+
+    // The record of row `i` (0 <= i < size()).
+    R at(qsizetype i) const
+    {
+        R r{};
+        const std::vector<Text R::*> &members = codec().members;
+        m_rows->forEachText(std::size_t(i), [&r, &members](int index, std::string_view utf8) {
+            r.*members[std::size_t(index)] = toQString(utf8);
+        });
+        return r;
+    }
+    R operator[](qsizetype i) const { return at(i); }
+    R first() const { return at(0); }
+
+    // One text of row `i`, without making the whole record.
+    Text value(qsizetype i, Text R::*member) const
+    {
+        const std::vector<Text R::*> &members = codec().members;
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (members[k] == member) {
+                const auto utf8 = m_rows->text(std::size_t(i), int(k));
+                return utf8 ? Text(toQString(*utf8)) : std::nullopt;
+            }
+        return std::nullopt;
+    }
+
+    // The same rows (this list or a copy of it), not merely equal ones.
+    const void *identity() const { return m_rows.get(); }
+    const RowStore *rows() const { return m_rows.get(); }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = R;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = R;
+        const_iterator(const RecordList *list, qsizetype i) : m_list(list), m_i(i) {}
+        R operator*() const { return m_list->at(m_i); }
+        const_iterator &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator &o) const { return m_i != o.m_i; }
+
+    private:
+        const RecordList *m_list;
+        qsizetype m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // R's table as rows hold it: its keys and discipline, and the member of each key.
+    struct Codec {
+        RowTable table;
+        std::vector<Text R::*> members;
+    };
+    static const Codec &codec()
+    {
+        static const Codec c = [] {
+            const Schema<R> &schema = R::schema();
+            std::vector<std::string> keys;
+            std::vector<Text R::*> members;
+            for (const Field<R> &f : schema.fields) {
+                if (!f.textMember || !f.read)
+                    throw std::logic_error("a RecordList holds records of texts only; \"" + f.key + "\" is not one");
+                keys.push_back(f.key);
+                members.push_back(f.textMember);
+            }
+            if (schema.complete)
+                throw std::logic_error("a RecordList holds records whose table says all there is to reading them");
+            return Codec{RowTable(schema.discipline, std::move(keys)), std::move(members)};
+        }();
+        return c;
+    }
+
+private:
+    std::shared_ptr<const RowStore> m_rows;
+};
+
+// A nullable list of records held by their texts; read as list() reads a QList: lenient takes
+// it only when the value is an array, otherwise null; strict: null when absent or null, any
+// value other than an array fails. An element that is not an object fails either way.
+template <class R, class S>
+Field<R> list(std::string key, std::optional<RecordList<S>> R::*m, WhenNull whenNull = WhenNull::Omit)
+{
+    Field<R> field{key,
+                   [key, m](R &r, const bj::value *v, Discipline d) {
+                       if (v && v->is_array()) {
+                           RowStoreBuilder rows(RecordList<S>::codec().table);
+                           for (const bj::value &item : v->get_array()) {
+                               rows.add(item, key);
+                               // The value being read belongs to readReleasing(), which lets
+                               // it be taken apart.
+                               if (detail::releaseListItems)
+                                   const_cast<bj::value &>(item).emplace_null();
+                           }
+                           r.*m = RecordList<S>(rows.finish());
+                       } else if (d == Discipline::Strict && v && !v->is_null()) {
+                           detail::wrongType(key, "an array", *v);
+                       } else {
+                           r.*m = std::nullopt;
+                       }
+                   },
+                   [key, m, whenNull](const R &r, bj::object &o) {
+                       if (r.*m) {
+                           bj::array a;
+                           a.reserve(size_t((r.*m)->size()));
+                           for (const S &item : *(r.*m))
+                               a.push_back(write(item));
+                           o[key] = std::move(a);
+                       } else if (whenNull == WhenNull::WriteNull) {
+                           o[key] = nullptr;
+                       }
+                   }};
+    field.rowTable = &RecordList<S>::codec().table;
+    field.adoptRows = [m](R &r, std::shared_ptr<const RowStore> rows) { r.*m = RecordList<S>(std::move(rows)); };
+    return field;
+}
+
+// Whether R holds a list of records by their texts, which readStreaming() reads as it parses.
+template <class R>
+bool streamsRows()
+{
+    static const bool streams = [] {
+        for (const Field<R> &f : R::schema().fields)
+            if (f.rowTable)
+                return true;
+        return false;
+    }();
+    return streams;
+}
+
+// Reads a record straight from its JSON text, the rows of its list (see RecordList) taken one
+// by one as the text is parsed: the whole reply is never held as one JSON value, and what is
+// read is what read<R>() makes of the parsed text. `outline` receives the reply's value with
+// an empty array in the list's place (for what is asked of a reply beside its record), also
+// when a read error is then thrown; a text that is not JSON throws as parse() does and leaves
+// it null.
+template <class R>
+R readStreaming(std::string_view utf8, bj::value &outline)
+{
+    outline = nullptr;
+    const Field<R> *listField = nullptr;
+    for (const Field<R> &f : R::schema().fields)
+        if (f.rowTable) {
+            listField = &f;
+            break;
+        }
+    if (!listField) {
+        outline = parse(utf8);
+        return read<R>(outline);
+    }
+    RowStoreBuilder rows(*listField->rowTable);
+    std::optional<std::string> rowsFailed;
+    const std::function<void()> restart = [&rows, &rowsFailed] {
+        rows.clear();
+        rowsFailed.reset();
+    };
+    const std::function<void(const bj::value &)> element = [&rows, &rowsFailed, listField](const bj::value &v) {
+        if (rowsFailed)
+            return;
+        try {
+            rows.add(v, listField->key);
+        } catch (const ReadError &e) {
+            rowsFailed = e.what();
+        }
+    };
+    Diverted parsed = parseDiverting(utf8, listField->key, restart, element);
+    outline = std::move(parsed.value);
+    R r = read<R>(outline);
+    if (parsed.diverted) {
+        if (rowsFailed)
+            throw ReadError(*rowsFailed);
+        listField->adoptRows(r, rows.finish());
+    }
+    return r;
+}
+
 // ---- reply envelopes -----------------------------------------------------------------------
 // Most replies are "success", "message" and "data"; the envelope's discipline decides how the
 // three are read (the records inside keep their own).
 
-// "data" holds a list of records.
-template <class Item, Discipline D>
+// "data" holds a list of records: a long one by their texts (RecordList), or a few records
+// whole (QList).
+template <class Item, Discipline D, class List = RecordList<Item>>
 struct ListEnvelope {
     std::optional<bool> success;
     Text message;
-    std::optional<QList<Item>> data;
+    std::optional<List> data;
 
     static const Schema<ListEnvelope> &schema()
     {

@@ -264,6 +264,19 @@ DecodedReply decodeReply(ReplyInput input)
         text.text = QString();
     else
         out.text = std::move(text.text);
+    if (input.reader.fromText) {
+        // The record is read as the text is parsed; what the status table reads comes from the
+        // reply's value without the record's long list.
+        bj::value outline;
+        try {
+            out.record = input.reader.fromText(std::string_view(utf8.constData(), size_t(utf8.size())), outline);
+        } catch (const tk::json::ReadError &e) {
+            out.readError = QString::fromUtf8(e.what());
+        }
+        utf8 = QByteArray();
+        out.facts = factsOf(outline);
+        return out;
+    }
     std::optional<bj::value> value;
     QString parseError;
     try {
@@ -285,7 +298,7 @@ DecodedReply decodeReply(ReplyInput input)
         return out;
     }
     try {
-        out.record = input.reader(std::move(*value));
+        out.record = input.reader.fromJson(std::move(*value));
     } catch (const tk::json::ReadError &e) {
         out.readError = QString::fromUtf8(e.what());
     }

@@ -14,18 +14,44 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 
-// Makes the caller's record of a reply's JSON, on whichever thread decodes the reply; throws
-// tk::json::ReadError. It may take the value apart (it is not used again).
-using RecordReader = std::function<std::any(boost::json::value &&)>;
+// Makes the caller's record of a reply, on whichever thread decodes the reply; throws
+// tk::json::ReadError. It reads either the reply's JSON value, which it may take apart (it is
+// not used again), or, for a record that holds a long list, the reply's UTF-8 text itself, so
+// that the reply is never held as one JSON value; that way it gives the reply's value without
+// the list's rows for the status table (see tk::json::readStreaming).
+struct RecordReader {
+    using FromJson = std::function<std::any(boost::json::value &&)>;
+    using FromText = std::function<std::any(std::string_view utf8, boost::json::value &outline)>;
+
+    RecordReader() = default;
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<std::any, F &, boost::json::value &&>>>
+    RecordReader(F fromJson) : fromJson(std::move(fromJson))
+    {
+    }
+
+    FromJson fromJson;
+    FromText fromText;
+
+    explicit operator bool() const { return fromJson || fromText; }
+};
 
 // The reader of record R, as ResponseModel::recordAs<R>() finds it.
 template <class R>
 RecordReader readerOf()
 {
-    return [](boost::json::value &&v) -> std::any {
-        return std::make_shared<const R>(tk::json::readReleasing<R>(std::move(v)));
-    };
+    RecordReader reader;
+    if (tk::json::streamsRows<R>())
+        reader.fromText = [](std::string_view utf8, boost::json::value &outline) -> std::any {
+            return std::make_shared<const R>(tk::json::readStreaming<R>(utf8, outline));
+        };
+    else
+        reader.fromJson = [](boost::json::value &&v) -> std::any {
+            return std::make_shared<const R>(tk::json::readReleasing<R>(std::move(v)));
+        };
+    return reader;
 }
 
 // What the status table reads of a reply.

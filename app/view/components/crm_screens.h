@@ -103,9 +103,9 @@ struct CardRows {
         CardRows rows;
         if (model.success != true || !model.data || model.data->isEmpty())
             return rows;
-        const auto records = *model.data; // shares the controller's list, copies nothing
+        const auto records = *model.data; // shares the controller's rows, copies nothing
         rows.count = int(records.size());
-        rows.source = records.constData();
+        rows.source = records.identity();
         rows.context = context;
         rows.cardOf = [records, context, cardOf](int row) { return cardOf(records.at(row), context); };
         return rows;

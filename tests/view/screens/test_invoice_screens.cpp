@@ -127,6 +127,37 @@ private slots:
         QCOMPARE(s.requestsTo("invoices"), size_t(1));
     }
 
+    // The list holds its rows by their texts and makes each card when it is drawn or read:
+    // every card, its accessible text and the id it opens are those of the invoice as its
+    // record reads it.
+    void eachCardIsThatOfItsInvoice()
+    {
+        Screens s;
+        const std::string rows =
+            J("[{'id':'7','display_id':'INV-7','invoice_total':'1500.50','project_title':'Fit-out','status':'partially_paid','company_name':'Crescent','due_date':'2026-02-01'},").text +
+            J("{'id':8,'display_id':17,'invoice_total':1500.00,'note':'Zo\\u00eb','status':null,'project_title':null},").text +
+            J("{'display_id':'no id','note':'','company_name':true,'due_date':[1,2]},").text +
+            J("{'id':'9','x':{'nested':[1]},'display_id':'INV-9','display_id':'INV-9b'}]");
+        s.world.server.script("invoices", ok(rows));
+        auto *screen = s.open<InvoicesScreen>(RouteHelper::invoiceScreen);
+        QVERIFY(screen);
+        const QAbstractItemModel *model = screen->list()->model();
+        const boost::json::array sent = tk::json::parse(rows).as_array();
+        QCOMPARE(model->rowCount(), int(sent.size()));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const Invoice invoice = tk::json::read<Invoice>(sent[size_t(row)]);
+            const RecordCard card = InvoiceCard::contentOf(invoice, QStringLiteral("Rs."));
+            const QModelIndex index = model->index(row, 0);
+            QCOMPARE(screen->list()->cards()->card(row).accessibleText(), card.accessibleText());
+            QCOMPARE(textsOf(screen->list()->cards()->card(row)), textsOf(card));
+            QCOMPARE(index.data(Qt::AccessibleTextRole).toString(), card.accessibleText());
+            QCOMPARE(index.data(Qt::DisplayRole).toString(), card.accessibleText());
+            QCOMPARE(index.data(RecordCardModel::IdRole).toString(), invoice.id.value_or(QString()));
+        }
+        QCOMPARE(model->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("17, Rs.1500.0, Zo\u00eb"));
+        QCOMPARE(model->index(3, 0).data(Qt::DisplayRole).toString(), QStringLiteral("INV-9b, Rs."));
+    }
+
     void repliesWithoutRowsShowTheNoDataElement_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -16,7 +16,7 @@ struct Project {
 struct ProjectsModel {
     std::optional<bool> success; // null only in the empty record no reply has filled
     tk::json::Text message;
-    std::optional<QList<Project>> data;
+    std::optional<tk::json::RecordList<Project>> data;
 
     static const tk::json::Schema<ProjectsModel> &schema();
 };

@@ -18,4 +18,6 @@ struct Task {
     static const tk::json::Schema<Task> &schema();
 };
 
-using TasksModel = tk::json::ListEnvelope<Task, tk::json::Discipline::Lenient>;
+// The task lists hand each task on whole (the tasks screen and the project's tasks tab keep
+// them as shared records), so the list holds them whole.
+using TasksModel = tk::json::ListEnvelope<Task, tk::json::Discipline::Lenient, QList<Task>>;

@@ -12,7 +12,7 @@ struct TicketType {
     static const tk::json::Schema<TicketType> &schema();
 };
 
-using TicketTypesModel = tk::json::ListEnvelope<TicketType, tk::json::Discipline::Strict>;
+using TicketTypesModel = tk::json::ListEnvelope<TicketType, tk::json::Discipline::Strict, QList<TicketType>>;
 
 // Sent as the form fields "title", "description" and "ticket_type_id"; never read from JSON.
 struct TicketCreateModel {

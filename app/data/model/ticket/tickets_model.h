@@ -18,7 +18,7 @@ struct Ticket {
 struct TicketsModel {
     std::optional<bool> success;
     tk::json::Text message;
-    std::optional<QList<Ticket>> data;
+    std::optional<tk::json::RecordList<Ticket>> data;
     std::optional<qint64> id; // carried, used by nothing
 
     static const tk::json::Schema<TicketsModel> &schema();

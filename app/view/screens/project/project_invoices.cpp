@@ -60,8 +60,8 @@ void ProjectInvoices::refresh()
     }
     // An empty list shows an empty page, without the no-data view.
     const InvoicesModel &model = m_controller->invoicesModel;
-    const auto invoices = model.data.value_or(QList<Invoice>()); // shares the controller's list
-    if (!model.data || invoices.constData() != m_shown.constData()) {
+    const auto invoices = model.data.value_or(tk::json::RecordList<Invoice>()); // shares the controller's rows
+    if (!model.data || invoices.identity() != m_shown.identity()) {
         m_shown = invoices;
         const QString currency = crm::currencyOf(m_controller->currencySymbol);
         m_cards->cards()->setCards(int(invoices.size()), [invoices, currency](int row) {

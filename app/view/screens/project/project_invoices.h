@@ -36,7 +36,7 @@ private:
     CustomLoader *m_loader;
     RecordCardList *m_cards;
     // The invoices shown, held so that their data (and so its address) stays while they show.
-    QList<Invoice> m_shown;
+    tk::json::RecordList<Invoice> m_shown;
     tk::RefreshArea *m_refresh;
     NoDataWidget *m_empty;
 };
