@@ -216,7 +216,9 @@ void InvoiceDetailsScreen::fill()
                              QStringLiteral("totalRow")};
     if (invoice.paymentReceived) {
         rows.push_back({tk::tr("Total Paid"), currency + *invoice.paymentReceived, 10, QStringLiteral("totalPaidRow")});
-        closing = {tk::tr("Balance Due"), currency + m_controller->balanceDueText(), 0, QStringLiteral("balanceDueRow")};
+        const std::optional<QString> balance = m_controller->balanceDueText();
+        closing = {tk::tr("Balance Due"), balance ? currency + *balance : QStringLiteral("-"), 0,
+                   QStringLiteral("balanceDueRow")};
     }
     m_page.totals->setRows(rows, closing);
 
