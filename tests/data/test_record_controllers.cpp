@@ -355,12 +355,23 @@ private slots:
         QVERIFY(takeSnacks().isEmpty());
     }
 
-    // Every row of a large list is the record its reader makes of the element sent.
-    void aLargeListHoldsTheRecordsOfItsRows_data() { modules(); }
+    // Every row of a large list is the record its reader makes of the element sent, also when
+    // a byte-order mark opens the reply.
+    void aLargeListHoldsTheRecordsOfItsRows_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("mark");
+        for (const char *name : kModules) {
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 after a byte-order mark").arg(QLatin1String(name))))
+                << QString::fromLatin1(name) << true;
+        }
+    }
     void aLargeListHoldsTheRecordsOfItsRows()
     {
+        QFETCH(bool, mark);
         const boost::json::value list = largeList();
-        world->server.script(m.list, reply(200, boost::json::serialize(list)));
+        world->server.script(m.list, reply(200, (mark ? "\xEF\xBB\xBF" : "") + boost::json::serialize(list)));
         await(m.initialData(true));
         const std::vector<std::string> rows = m.listRows();
         QVERIFY(rows.size() > 10);

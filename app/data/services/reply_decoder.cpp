@@ -264,12 +264,17 @@ DecodedReply decodeReply(ReplyInput input)
         text.text = QString();
     else
         out.text = std::move(text.text);
+    std::string_view json(utf8.constData(), size_t(utf8.size()));
+    // A byte-order mark before the body's first byte belongs to no value (the text above has
+    // dropped it too); one anywhere else is a character of the value it stands in.
+    if (json.substr(0, 3) == "\xEF\xBB\xBF")
+        json.remove_prefix(3);
     if (input.reader.fromText) {
         // The record is read as the text is parsed; what the status table reads comes from the
         // reply's value without the record's long list.
         bj::value outline;
         try {
-            out.record = input.reader.fromText(std::string_view(utf8.constData(), size_t(utf8.size())), outline);
+            out.record = input.reader.fromText(json, outline);
         } catch (const tk::json::ReadError &e) {
             out.readError = QString::fromUtf8(e.what());
         }
@@ -279,11 +284,6 @@ DecodedReply decodeReply(ReplyInput input)
     }
     std::optional<bj::value> value;
     QString parseError;
-    std::string_view json(utf8.constData(), size_t(utf8.size()));
-    // A byte-order mark before the body's first byte belongs to no value (the text above has
-    // dropped it too); one anywhere else is a character of the value it stands in.
-    if (json.substr(0, 3) == "\xEF\xBB\xBF")
-        json.remove_prefix(3);
     try {
         value = tk::json::parse(json);
     } catch (const tk::json::ReadError &e) {
