@@ -214,6 +214,34 @@ private slots:
         QCOMPARE(s.requestsTo("invoices"), size_t(2));
     }
 
+    // A large organisation's list, larger than the 64 MiB that once capped every reply, shows
+    // whole: every row, the last one as sent.
+    void aListLargerThanTheOldCapShows()
+    {
+        Screens s;
+        const std::size_t oldCap = std::size_t(64) * 1024 * 1024;
+        const std::string note(900, 'n');
+        std::string body = J("{'success':true,'message':'Invoices','data':[");
+        body.reserve(oldCap + 4096);
+        int count = 0;
+        while (body.size() <= oldCap) {
+            const std::string id = std::to_string(++count);
+            body += (count > 1 ? ",{\"id\":\"" : "{\"id\":\"") + id + "\",\"display_id\":\"INV-" + id +
+                    "\",\"invoice_total\":\"1500.00\",\"status\":\"2\",\"note\":\"" + note + "\"}";
+        }
+        body += "]}";
+        s.world.server.script("invoices", testing::reply(200, std::move(body)));
+        tk::nav().push(RouteHelper::invoiceScreen);
+        auto *screen = qobject_cast<InvoicesScreen *>(tk::nav().currentPage());
+        QVERIFY(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->showing(), CrmListScreen::Showing::List, 60000);
+        const QAbstractItemModel *model = screen->list()->model();
+        QCOMPARE(model->rowCount(), count);
+        const QModelIndex last = model->index(count - 1, 0);
+        QCOMPARE(last.data(RecordCardModel::IdRole).toString(), QString::number(count));
+        QVERIFY(last.data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("INV-%1, Rs.1500.00, ").arg(count)));
+    }
+
     void aCardOpensItsInvoiceAndTheListStaysAsItWas()
     {
         Screens s(QSize(700, 900));
