@@ -108,6 +108,10 @@ qint64 tableFactor(int tableDepth)
 // A word longer than this costs four times as much for each further character: the engine looks
 // for a line break in it again for every line.
 constexpr qsizetype kLongWord = 256;
+constexpr size_t kMaxOpen = 4096;
+// A text between two tags longer than this is cut inside when it does not fit, rather than left
+// out.
+constexpr qsizetype kLongText = 1024;
 
 constexpr qint64 kIdeograph = 40;
 
@@ -167,6 +171,9 @@ struct Open {
     // Rows seen in a flattened table, cells in a flattened row: the ones after the first get
     // their separator.
     int children = 0;
+    // Where the start tag and the content of a written element begin in what is written.
+    qsizetype tagStart = 0;
+    qsizetype contentStart = 0;
 };
 
 class Reducer {
@@ -191,23 +198,49 @@ public:
         }
         while (!m_open.empty())
             pop();
-        if (m_cut)
-            m_out += QStringLiteral("<p>\u2026</p>");
+        if (m_cut) {
+            m_out += kEllipsis;
+            m_cost += ellipsisCost(m_sheetCharacters);
+        }
         return {std::move(m_out), m_cost, m_cut};
     }
 
 private:
-    qint64 remaining() const { return m_bounds.budget - m_cost; }
+    static constexpr QStringView kEllipsis = u"<p>\u2026</p>";
 
+    // What the closing paragraph of a cut costs, as any paragraph would.
+    static qint64 ellipsisCost(qint64 sheetCharacters)
+    {
+        return kEllipsis.size() + elementCost(Kind::Paragraph) + sheetCharacters / 16;
+    }
+
+    // What is left for the next part: the end tags of what is open and the closing paragraph are
+    // kept in hand.
+    qint64 remaining(qint64 moreSheetCharacters = 0) const
+    {
+        return m_bounds.budget - m_cost - m_closing - ellipsisCost(m_sheetCharacters + moreSheetCharacters);
+    }
+
+    // The document ends here. Elements opened with nothing in them yet go, so that the cut
+    // follows the last element with content.
     void stop()
     {
         m_stopped = true;
         m_cut = true;
+        while (const Open *innermost = innermostWritten()) {
+            if (innermost->contentStart != m_out.size())
+                return;
+            m_out.truncate(innermost->tagStart);
+            const size_t keep = m_written.back();
+            while (m_open.size() > keep)
+                pop(false);
+        }
     }
 
     void text(QStringView run)
     {
         const qint64 factor = tableFactor(m_tableDepth);
+        const qint64 left = remaining();
         qint64 cost = 0;
         qsizetype fits = run.size();
         for (qsizetype i = 0; i < run.size(); ++i) {
@@ -215,17 +248,23 @@ private:
             // Ideographs break anywhere, like blanks.
             m_wordLength = isSpace(run[i]) || character == kIdeograph ? 0 : m_wordLength + 1;
             const qint64 c = character * factor * (m_wordLength > kLongWord ? 4 : 1);
-            if (cost + c > remaining()) {
+            if (cost + c > left) {
                 fits = i;
                 break;
             }
             cost += c;
         }
         if (fits < run.size()) {
-            fits = wordBoundaryBefore(run, fits);
+            // The cut goes before a text between tags; only a text too long to leave out whole
+            // is cut inside, after a word.
+            if (run.size() > kLongText) {
+                appendText(run.first(wordBoundaryBefore(run, fits)));
+                m_cost += cost;
+            }
             stop();
+            return;
         }
-        appendText(run.first(fits));
+        appendText(run);
         m_cost += cost;
     }
 
@@ -281,14 +320,8 @@ private:
             return;
         }
         // A "<" that starts no tag is text; written as a reference so the engine reads it so.
-        const qint64 cost = 4 * tableFactor(m_tableDepth);
-        if (cost > remaining()) {
-            stop();
-            return;
-        }
-        m_cost += cost;
-        m_out += QStringLiteral("&lt;");
         ++m_pos;
+        text(u"&lt;");
     }
 
     void comment()
@@ -315,6 +348,14 @@ private:
     // Reads the tag at m_pos ("<name" or "</name") up to and past its ">". False when the
     // document ends inside it: the broken tag and what follows are left out, as the engine does.
     bool readTag(qsizetype nameStart, Tag &tag)
+    {
+        if (readTagUpTo(nameStart, tag))
+            return true;
+        m_pos = m_in.size();
+        return false;
+    }
+
+    bool readTagUpTo(qsizetype nameStart, Tag &tag)
     {
         const qsizetype n = m_in.size();
         qsizetype p = nameStart;
@@ -401,10 +442,8 @@ private:
     void endTag()
     {
         Tag tag;
-        if (!readTag(m_pos + 2, tag)) {
-            m_pos = m_in.size();
+        if (!readTag(m_pos + 2, tag))
             return;
-        }
         if (m_openByName.value(tag.name) == 0)
             return;
         for (;;) {
@@ -434,10 +473,8 @@ private:
     void startTag()
     {
         Tag tag;
-        if (!readTag(m_pos + 1, tag)) {
-            m_pos = m_in.size();
+        if (!readTag(m_pos + 1, tag))
             return;
-        }
         if (!isPlainName(tag.name))
             return;
         const Kind kind = kindOf(tag.name);
@@ -466,7 +503,7 @@ private:
                 sheet += c;
         const QString start = written(tag, false);
         const qint64 cost = start.size() + elementCost(Kind::Style) + sheet.size() * (16 + m_elements) / 16;
-        if (cost > remaining()) {
+        if (cost > remaining(sheet.size())) {
             stop();
             return;
         }
@@ -477,6 +514,8 @@ private:
     }
 
     const Open *top() const { return m_open.empty() ? nullptr : &m_open.back(); }
+
+    const Open *innermostWritten() const { return m_written.empty() ? nullptr : &m_open[m_written.back()]; }
     bool topIs(Kind kind) const { return top() && top()->kind == kind; }
     int count(Kind kind) const { return m_openByKind[int(kind)]; }
 
@@ -487,22 +526,24 @@ private:
         switch (kind) {
         case Kind::Paragraph:
         case Kind::ListItem:
-            if (top() && top()->name == tag.name)
-                pop();
-            break;
         case Kind::Definition:
-            if (topIs(Kind::Definition))
+            // The engine sees the written elements only: the flattened ones between go with it.
+            if (const Open *parent = innermostWritten();
+                parent && (parent->name == tag.name || (kind == Kind::Definition && parent->kind == kind))) {
+                while (&m_open.back() != parent)
+                    pop();
                 pop();
+            }
             break;
         case Kind::Row:
             if (count(Kind::Table) + count(Kind::Section) == 0)
-                return;
+                return outOfTable();
             while (!topIs(Kind::Table) && !topIs(Kind::Section))
                 pop();
             break;
         case Kind::Cell:
             if (count(Kind::Table) == 0)
-                return;
+                return outOfTable();
             while (!topIs(Kind::Row) && !topIs(Kind::Table) && !topIs(Kind::Section))
                 pop();
             if (!topIs(Kind::Row)) {
@@ -529,8 +570,10 @@ private:
             break;
         }
 
-        const bool closed = isVoid(kind) || tag.selfClosing;
-        const bool flatten = (isTablePart(kind) && !m_flatTables.empty()) ||
+        // Beyond this many open elements a start tag is read as if it closed itself: what is kept
+        // to match the end tags stays small whatever the document.
+        const bool closed = isVoid(kind) || tag.selfClosing || m_open.size() >= kMaxOpen;
+        const bool flatten = m_open.size() >= kMaxOpen || (isTablePart(kind) && m_flatTables > 0) ||
                              (kind == Kind::Table && m_tableDepth >= m_bounds.maxTableDepth) ||
                              (!closed && m_emittedDepth >= m_bounds.maxDepth);
         if (flatten) {
@@ -539,61 +582,67 @@ private:
         }
         const QString start = written(tag, closed);
         const qint64 cost = start.size() + elementCost(kind) * tableFactor(m_tableDepth) + m_sheetCharacters / 16;
-        if (cost > remaining()) {
+        const qint64 closing = closed ? 0 : tag.name.size() + 3;
+        if (cost + closing > remaining()) {
             stop();
             return;
         }
         m_cost += cost;
         ++m_elements;
+        const qsizetype tagStart = m_out.size();
         m_out += start;
+        if (kind != Kind::Inline)
+            m_wordLength = 0;
         if (closed)
             return;
-        push({tag.name, kind, true});
+        m_closing += closing;
+        push({tag.name, kind, true, 0, tagStart, m_out.size()});
         ++m_emittedDepth;
         if (kind == Kind::Table)
             ++m_tableDepth;
     }
 
+    // A row or cell with no table to be part of: its text stays, apart from what precedes it.
+    void outOfTable() { text(u" "); }
+
     // An element kept only as its content: a blank keeps it apart from its neighbours (a line
-    // break for the rows of a flattened table).
+    // break for the rows of a flattened table). Both are written as if they had been read, so
+    // that they cost what they will cost when read.
     void flattened(const Tag &tag, Kind kind, bool closed)
     {
-        QString separator;
-        if (kind == Kind::Row) {
-            if (m_open[m_flatTables.back()].children++ > 0)
-                separator = QStringLiteral("<br />");
-        } else if (kind == Kind::Cell) {
-            if (!m_flatRows.empty() && m_open[m_flatRows.back()].children++ > 0)
-                separator = QStringLiteral(" ");
-        } else if (kind != Kind::Inline && !isTablePart(kind) && !isVoid(kind)) {
-            separator = QStringLiteral(" ");
-        } else if (kind == Kind::Table) {
-            separator = QStringLiteral(" ");
+        if (kind == Kind::Row || kind == Kind::Cell) {
+            // What holds it (a table or its section for a row, a row for a cell) is the innermost
+            // open element: open() has closed what lay above.
+            if (m_open.back().children++ > 0) {
+                if (kind == Kind::Row) {
+                    Tag lineBreak;
+                    lineBreak.name = QStringLiteral("br");
+                    open(lineBreak, Kind::Void);
+                } else {
+                    text(u" ");
+                }
+            }
+        } else if (kind == Kind::Table || (kind != Kind::Inline && !isTablePart(kind) && !isVoid(kind))) {
+            text(u" ");
         }
-        const qint64 cost = separator.size() * tableFactor(m_tableDepth);
-        if (cost > remaining()) {
-            stop();
-            return;
-        }
-        m_cost += cost;
-        m_out += separator;
-        if (closed)
+        if (closed || m_stopped)
             return;
         push({tag.name, kind, false});
         if (kind == Kind::Table)
-            m_flatTables.push_back(m_open.size() - 1);
-        else if (kind == Kind::Row)
-            m_flatRows.push_back(m_open.size() - 1);
+            ++m_flatTables;
     }
 
     void push(Open entry)
     {
         ++m_openByName[entry.name];
         ++m_openByKind[int(entry.kind)];
+        if (entry.emitted)
+            m_written.push_back(m_open.size());
         m_open.push_back(std::move(entry));
     }
 
-    void pop()
+    // Closes the innermost open element; `written` false when the element itself was taken back.
+    void pop(bool written = true)
     {
         Open entry = std::move(m_open.back());
         m_open.pop_back();
@@ -601,15 +650,19 @@ private:
             m_openByName.remove(entry.name);
         --m_openByKind[int(entry.kind)];
         if (entry.emitted) {
-            m_out += QStringLiteral("</") + entry.name + QLatin1Char('>');
-            m_cost += entry.name.size() + 3;
+            m_written.pop_back();
+            m_closing -= entry.name.size() + 3;
+            if (written) {
+                m_out += QStringLiteral("</") + entry.name + QLatin1Char('>');
+                m_cost += entry.name.size() + 3;
+                if (entry.kind != Kind::Inline)
+                    m_wordLength = 0;
+            }
             --m_emittedDepth;
             if (entry.kind == Kind::Table)
                 --m_tableDepth;
         } else if (entry.kind == Kind::Table) {
-            m_flatTables.pop_back();
-        } else if (entry.kind == Kind::Row) {
-            m_flatRows.pop_back();
+            --m_flatTables;
         }
     }
 
@@ -618,14 +671,18 @@ private:
     qsizetype m_pos = 0;
     QString m_out;
     qint64 m_cost = 0;
+    // What the end tags of the open elements will cost.
+    qint64 m_closing = 0;
     bool m_cut = false;
     bool m_stopped = false;
 
     std::vector<Open> m_open;
+    // Indices in m_open of the written elements, innermost last.
+    std::vector<size_t> m_written;
     QHash<QString, int> m_openByName;
     int m_openByKind[int(Kind::Link) + 1] = {};
-    // Indices in m_open of the flattened tables and rows still open.
-    std::vector<size_t> m_flatTables, m_flatRows;
+    // Flattened tables still open: table parts inside them are flattened too.
+    int m_flatTables = 0;
     int m_emittedDepth = 0;
     int m_tableDepth = 0;
     qint64 m_elements = 0;

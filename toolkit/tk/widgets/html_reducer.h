@@ -7,7 +7,8 @@
 //  - tables nested deeper than `maxTableDepth` keep their cells' text (cells apart by a blank,
 //    rows by a line break) but not their table structure;
 //  - an element that would open deeper than `maxDepth` is flattened into its parent (its tags
-//    go, its content stays);
+//    go, its content stays); past 4,096 open elements a start tag counts as closing itself, so
+//    that what is kept to match end tags stays small;
 //  - a document whose work exceeds `budget` is cut after its last element (or word) that fits,
 //    its open elements are closed, and a paragraph "…" follows.
 //

@@ -181,10 +181,10 @@ void HtmlView::setHtml(const QString &html)
         present(reduced.html, reduced.cost);
         return;
     }
-    // The old content goes at once: it is not what the caller shows any more.
-    present(QString(), 0);
     auto *reduction = new Reduction(this);
     m_pending = reduction;
+    // The old content goes at once: it is not what the caller shows any more.
+    present(QString(), 0);
     m_spinner->show();
     updateGeometry();
     connect(reduction, &Reduction::finished, this, [this, reduction, generation = m_generation] {
