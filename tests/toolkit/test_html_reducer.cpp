@@ -165,11 +165,11 @@ private slots:
             QVERIFY(document.toPlainText().endsWith(QStringLiteral("\u2026")));
     }
 
-    void aLargeDocumentIsCutAfterItsLastWholeElement()
+    void aLargeDocumentIsCutAfterItsLastWholeBlock()
     {
         QStringList clauses;
         for (int i = 0; i < 5000; ++i)
-            clauses << QStringLiteral("<p>Clause %1 of the agreement.</p>").arg(i);
+            clauses << QStringLiteral("<p>Clause %1 of the <b>agreement</b>, word for word.</p>").arg(i);
         const tk::html::Reduced out = tk::html::reduce(clauses.join(QString()));
         QVERIFY(out.cut);
         QVERIFY(out.html.endsWith(QStringLiteral("</p><p>\u2026</p>")));
@@ -184,6 +184,18 @@ private slots:
         const tk::html::Reduced out = tk::html::reduce(QStringLiteral("<pre>") + repeated(QStringLiteral("word "), 40000));
         QVERIFY(out.cut);
         QVERIFY(out.html.endsWith(QStringLiteral("word</pre><p>\u2026</p>")));
+    }
+
+    // A block too long to leave out whole is cut inside, after its last element that fits.
+    void aLongBlockIsCutAfterItsLastWholeElement()
+    {
+        const QString clause = QStringLiteral("Clause of the <b>agreement</b>, word for word. ");
+        const tk::html::Reduced out = tk::html::reduce(QStringLiteral("<div>") + repeated(clause, 5000));
+        QVERIFY(out.cut);
+        QVERIFY(out.html.startsWith(QStringLiteral("<div>") + clause));
+        QVERIFY2(out.html.endsWith(QStringLiteral("</b></div><p>\u2026</p>")) ||
+                     out.html.endsWith(QStringLiteral("word. Clause of the </div><p>\u2026</p>")),
+                 qPrintable(out.html.right(60)));
     }
 
     // The server's own kinds of document (contract content, the privacy page, task

@@ -439,25 +439,46 @@ private slots:
 
     // A content of more work than is laid out at once: the browser lays it out in steps, the
     // view's height following until the whole content has its room.
+    void aLargeContentGrowsToItsWholeHeight_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("atLeast"); // the height, in heights of the page
+        QTest::newRow("laid out in several steps") << filler(1500) << 20;
+        // One block: the browser lays it out in its first step.
+        QTest::newRow("laid out in one step") << QStringLiteral("<div>").repeated(20000) +
+                                                     QStringLiteral("deep down ").repeated(500) +
+                                                     QStringLiteral("</div>").repeated(20000)
+                                              << 0;
+    }
+
     void aLargeContentGrowsToItsWholeHeight()
     {
-        QScrollArea area;
-        area.setWidgetResizable(true);
+        QFETCH(QString, html);
+        QFETCH(int, atLeast);
+        // As the privacy page places it: a scrolling page padded by 20, in a window.
+        QWidget window;
+        auto *frame = new QVBoxLayout(&window);
+        frame->setContentsMargins(0, 0, 0, 0);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(20, 20, 20, 20);
         auto *view = new tk::HtmlView;
         column->addWidget(view);
         column->addStretch(1);
-        area.setWidget(page);
-        area.resize(420, 600);
-        view->setHtml(filler(1500));
+        area->setWidget(page);
+        frame->addWidget(area);
+        window.resize(700, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Given while shown, as a reply arrives: the browser lays its first part out at once.
+        view->setHtml(html);
         QVERIFY(!view->isPreparing());
         const int measured = view->measurements();
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
         QTRY_VERIFY(laidOutWhole(*view));
         const int whole = int(std::ceil(view->document()->size().height()));
-        QVERIFY(whole > 20 * area.height());
+        QVERIFY(whole > 100 && whole >= atLeast * window.height());
         QTRY_COMPARE(view->height(), whole);
         QCOMPARE(view->measurements(), measured);
     }

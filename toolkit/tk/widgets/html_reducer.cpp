@@ -109,6 +109,8 @@ qint64 tableFactor(int tableDepth)
 // for a line break in it again for every line.
 constexpr qsizetype kLongWord = 256;
 constexpr size_t kMaxOpen = 4096;
+// A cut goes back to the end of the last block when that leaves out no more than this.
+constexpr qsizetype kLongBlock = 4096;
 // A text between two tags longer than this is cut inside when it does not fit, rather than left
 // out.
 constexpr qsizetype kLongText = 1024;
@@ -221,12 +223,17 @@ private:
         return m_bounds.budget - m_cost - m_closing - ellipsisCost(m_sheetCharacters + moreSheetCharacters);
     }
 
-    // The document ends here. Elements opened with nothing in them yet go, so that the cut
-    // follows the last element with content.
+    // The document ends here: after the last block that ended (a paragraph, an item, a row ...)
+    // when that leaves out little, and without the elements opened with nothing in them yet.
     void stop()
     {
         m_stopped = true;
         m_cut = true;
+        if (m_blockEnd.valid && m_out.size() - m_blockEnd.written <= kLongBlock) {
+            m_out.truncate(m_blockEnd.written);
+            while (m_open.size() > m_blockEnd.open)
+                pop(false);
+        }
         while (const Open *innermost = innermostWritten()) {
             if (innermost->contentStart != m_out.size())
                 return;
@@ -649,14 +656,20 @@ private:
         if (--m_openByName[entry.name] == 0)
             m_openByName.remove(entry.name);
         --m_openByKind[int(entry.kind)];
+        // An element open at the last block end is closed: going back there would leave its
+        // start tag without its end.
+        if (m_open.size() < m_blockEnd.open)
+            m_blockEnd.valid = false;
         if (entry.emitted) {
             m_written.pop_back();
             m_closing -= entry.name.size() + 3;
             if (written) {
                 m_out += QStringLiteral("</") + entry.name + QLatin1Char('>');
                 m_cost += entry.name.size() + 3;
-                if (entry.kind != Kind::Inline)
+                if (entry.kind != Kind::Inline) {
                     m_wordLength = 0;
+                    m_blockEnd = {m_out.size(), m_open.size(), true};
+                }
             }
             --m_emittedDepth;
             if (entry.kind == Kind::Table)
@@ -675,6 +688,13 @@ private:
     qint64 m_closing = 0;
     bool m_cut = false;
     bool m_stopped = false;
+
+    // Where the last written block ended, and how many elements were open there.
+    struct {
+        qsizetype written = 0;
+        size_t open = 0;
+        bool valid = false;
+    } m_blockEnd;
 
     std::vector<Open> m_open;
     // Indices in m_open of the written elements, innermost last.

@@ -9,8 +9,9 @@
 //  - an element that would open deeper than `maxDepth` is flattened into its parent (its tags
 //    go, its content stays); past 4,096 open elements a start tag counts as closing itself, so
 //    that what is kept to match end tags stays small;
-//  - a document whose work exceeds `budget` is cut after its last element (or word) that fits,
-//    its open elements are closed, and a paragraph "…" follows.
+//  - a document whose work exceeds `budget` is cut after its last block (paragraph, item, row
+//    ...) that fits, or else its last element or word that fits; its open elements are closed,
+//    and a paragraph "…" follows.
 //
 // The work is counted in units of roughly a microsecond of the engine on a busy machine: a
 // character is one unit, two in the scripts from Hebrew to the South-East Asian ones, 40 in the

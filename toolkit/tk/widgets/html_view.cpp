@@ -152,10 +152,9 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent), m_browser(new OfflineBrow
     keepOffline(m_browser->document());
     m_browser->document()->setDocumentMargin(0);
 
-    auto *spinner = new DotsSpinner(palette.color(QPalette::Text), 28, 1400, this);
-    spinner->setObjectName(QStringLiteral("htmlViewSpinner"));
-    spinner->hide();
-    m_spinner = spinner;
+    m_spinner = new DotsSpinner(palette.color(QPalette::Text), 28, 1400, this);
+    m_spinner->setObjectName(QStringLiteral("htmlViewSpinner"));
+    m_spinner->hide();
 
     // Placed by hand rather than by a layout: a layout of its own would answer the parent
     // layout's height-for-width question in place of heightForWidth() below.
@@ -260,7 +259,7 @@ void HtmlView::render()
     QPalette palette = m_browser->palette();
     palette.setColor(QPalette::Text, m_base.color.value_or(this->palette().color(QPalette::Text)));
     m_browser->setPalette(palette);
-    static_cast<Spinner *>(m_spinner)->setColor(palette.color(QPalette::Text));
+    m_spinner->setColor(palette.color(QPalette::Text));
 
     const QFont font = baseFont(this->font(), m_base);
     auto *document = new QTextDocument(m_browser);
@@ -274,6 +273,9 @@ void HtmlView::render()
     // browser one line high and is laid out from there in steps.
     if (m_cost > kLayOutAtOnce)
         m_browser->resize(m_browser->width(), 1);
+    // Followed from before the browser has it: the browser lays its first part out at once.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this, document](const QSizeF &size) { followLayout(document, size); });
     // The browser's first document is its own and goes with the change; the later ones are ours.
     QTextDocument *previous = m_browser->document();
     const bool ours = previous->parent() == m_browser;
@@ -284,8 +286,6 @@ void HtmlView::render()
     // its document out again.
     if (m_browser->font() != font)
         m_browser->setFont(font);
-    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &HtmlView::followLayout);
     m_browser->setGeometry(rect());
 
     const QString text = plainText().simplified();
@@ -294,12 +294,11 @@ void HtmlView::render()
     updateGeometry();
 }
 
-void HtmlView::followLayout(const QSizeF &size)
+void HtmlView::followLayout(const QTextDocument *document, const QSizeF &size)
 {
     m_progress = int(std::ceil(size.height()));
-    const QTextDocument *shown = m_browser->document();
-    if (m_cost > kLayOutAtOnce && shown->textWidth() > 0 && laidOutWhole(shown))
-        m_heights.insert(int(shown->textWidth()), m_progress);
+    if (m_cost > kLayOutAtOnce && document->textWidth() > 0 && laidOutWhole(document))
+        m_heights.insert(int(document->textWidth()), m_progress);
     updateGeometry();
 }
 

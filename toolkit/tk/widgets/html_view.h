@@ -49,6 +49,8 @@ class QSizeF;
 
 namespace tk {
 
+class Spinner;
+
 struct HtmlTextStyle {
     std::optional<QColor> color = std::nullopt;
     std::optional<QFont::Weight> weight = std::nullopt;
@@ -110,11 +112,11 @@ protected:
 private:
     void present(const QString &shown, qint64 cost);
     void render();
-    void followLayout(const QSizeF &size);
+    void followLayout(const QTextDocument *document, const QSizeF &size);
     void openLink(const QUrl &url);
 
     QTextBrowser *m_browser;
-    QWidget *m_spinner;
+    Spinner *m_spinner;
     QString m_html;
     QString m_shown;
     qint64 m_cost = 0;
