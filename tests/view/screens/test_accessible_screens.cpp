@@ -65,18 +65,18 @@ void walk(QAccessibleInterface *node, const std::function<void(QAccessibleInterf
 }
 
 // The application as it starts, the demo administrator signed in, `route` opened on a window
-// of the wide layout; returns once every call the screen made is answered and no loader shows.
+// of `size`; returns once every call the screen made is answered and no loader shows.
 class Screen {
 public:
     testing::World world;
 
-    bool open(const QString &route)
+    bool open(const QString &route, QSize size = {1280, 720})
     {
         testing::await(di::init());
         tk::nav().setRoutes(RouteHelper().table());
         world.signIn("admin@norvex.example", "Admin@2026");
         QWidget *window = tk::nav().view();
-        window->resize(1280, 720);
+        window->resize(size);
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return false;
@@ -114,14 +114,20 @@ private slots:
     void everyControlOnEveryScreenHasAName_data()
     {
         QTest::addColumn<QString>("route");
-        for (const auto &[route, builder] : RouteHelper().routes)
-            QTest::newRow(qPrintable(route)) << route;
+        QTest::addColumn<QSize>("window");
+        // The narrow layouts have controls of their own (the hub's menu button, the cart under
+        // the catalogue).
+        for (const auto &[route, builder] : RouteHelper().routes) {
+            QTest::addRow("%s wide", qPrintable(route)) << route << QSize(1280, 720);
+            QTest::addRow("%s narrow", qPrintable(route)) << route << QSize(700, 900);
+        }
     }
     void everyControlOnEveryScreenHasAName()
     {
         QFETCH(QString, route);
+        QFETCH(QSize, window);
         Screen screen;
-        QVERIFY(screen.open(route));
+        QVERIFY(screen.open(route, window));
         QStringList unnamed;
         walk(screen.tree(), [&](QAccessibleInterface *node) {
             if (activatable(node) && node->text(QAccessible::Name).trimmed().isEmpty())
