@@ -32,6 +32,7 @@ QWidget *MyApp::build()
     connect(localization, &tk::Controller::changed, this, &MyApp::rebuild);
     qApp->installEventFilter(this);
     QWidget *view = tk::nav().view();
+    AppTheme::drawFirstFrameFirst(view);
     for (auto it = translations.constBegin(); it != translations.constEnd(); ++it)
         tk::Translations::instance().addTable(it.key(), it.value());
     rebuild();

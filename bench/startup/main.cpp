@@ -1,214 +1,92 @@
 // Start-up benchmark: the time from process start to the splash screen's first drawn frame and
 // to the hub's first drawn frame with the demo staff user remembered, and the peak memory at
-// those moments, beside the same figures for a bare Qt window. The hub's time is shown with the
-// splash screen's fixed pause apart from the rest. Each figure is the median of several runs of
-// a fresh process.
+// those moments, beside a floor started and timed the same way: a bare Qt Widgets program that
+// shows a window of the same size. The hub's time is split per run into the splash screen's
+// fixed pause (from the handled reply to the routing timer's firing, so building the hub is not
+// in it) and the rest. Every figure is from the parent's spawn of a fresh process to the
+// child's frame on the shared monotonic clock; a program that does nothing, started the same
+// way, shows the harness's own part of each figure. The local server runs in the parent.
 //
-//   norvex-bench-startup            runs all and prints the comparison
-//   norvex-bench-startup --bare     one bare window (child)
-//   norvex-bench-startup --splash|--app URL TOKEN SETTINGS   one application start (child)
+//   norvex-bench-startup [--runs N]    runs N rounds (at least 5; 7 by default) and prints them
+//
+// Its children stand beside it in startup/: the application (startup/app.cpp), the floor
+// (startup/floor.cpp) and the program that does nothing (startup/noop.cpp).
 
-#include "core/route/route_helper.h"
-#include "data/controller/dashboard/dashboard_controller.h"
-#include "data/controller/splash/splash_controller.h"
-#include "my_app.h"
-#include "norvex/app_host.h"
+#include "frame_watch.h"
 #include "server.h"
-#include "tk/credential_store.h"
-#include "tk/navigator.h"
-#include "tk/registry.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QUrlQuery>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using startupbench::monotonicNs;
 
-// Reports the first paint of `isFrame` widgets, once, and ends the process.
-class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(std::function<bool(QObject *)> isFrame) : m_isFrame(std::move(isFrame)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done && m_isFrame(watched)) {
-            m_done = true;
-            // After this paint has been handled, the frame is drawn.
-            QTimer::singleShot(0, [] {
-                std::printf("frame %ld\n", peakKb());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(QObject *)> m_isFrame;
-    bool m_done = false;
+struct Sample {
+    double ms = 0;      // from the spawn to the frame
+    double mib = 0;     // peak memory at the frame
+    double pauseMs = 0; // the splash screen's pause, where there is one
 };
 
-int bareWindow(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(1280, 720);
-    FrameWatch watch([&window](QObject *o) { return o == &window; });
-    app.installEventFilter(&watch);
-    window.show();
-    return app.exec();
-}
-
-class Host : public norvex::AppHost {
-public:
-    QWidget window;
-    QStringList entryArguments() const override { return {}; }
-    QString assetsPath() const override { return QString::fromLocal8Bit(qgetenv("NORVEX_ASSETS_DIR")); }
-    void runApp(QWidget *root) override
-    {
-        root->setParent(&window);
-        window.resize(1280, 720);
-        root->resize(window.size());
-        window.show();
-    }
-    void invokeMethod(const QString &, const QString &, const QByteArray &,
-                      std::function<void(const norvex::MethodResult &)> reply) override
-    {
-        reply({});
-    }
-    void exit(int code) override { std::exit(code); }
-};
-
-// The splash screen's pause, as this run saw it: from the controller's last change before the
-// routing (the handled reply) to the route leaving the splash screen.
-class PauseWatch : public QObject {
-public:
-    PauseWatch()
-    {
-        m_clock.start();
-        connect(&tk::nav(), &tk::Navigator::routeChanged, this, [this] {
-            if (auto *c = tk::registry().isRegistered<SplashController>() ? tk::registry().find<SplashController>()
-                                                                           : nullptr;
-                c && c != m_controller) {
-                m_controller = c;
-                connect(c, &tk::Controller::changed, this, [this] { m_lastChange = m_clock.elapsed(); });
-            }
-            if (tk::nav().current() != RouteHelper::splashScreen && m_lastChange >= 0 && m_pause < 0) {
-                m_pause = m_clock.elapsed() - m_lastChange;
-                std::printf("pause %lld\n", (long long)m_pause);
-                std::fflush(stdout);
-            }
-        });
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QPointer<SplashController> m_controller;
-    qint64 m_lastChange = -1;
-    qint64 m_pause = -1;
-};
-
-int application(int argc, char **argv, bool splashOnly, const QString &token, const QString &settings)
-{
-    QApplication app(argc, argv);
-    qputenv("NORVEX_SETTINGS_FILE", settings.toLocal8Bit());
-    auto *credentials = new tk::MemoryCredentialStore;
-    tk::CredentialStore::setInstance(credentials);
-    QCoro::waitFor(credentials->write(QStringLiteral("access_token"), token));
-    Host host;
-    auto onPage = [](QObject *o) {
-        QWidget *page = tk::nav().currentPage();
-        auto *w = qobject_cast<QWidget *>(o);
-        return page && w && (w == page || page->isAncestorOf(w));
-    };
-    // The splash screen's first frame; or the hub's first frame with its dashboard in: the
-    // loader gone, the hub page painting.
-    FrameWatch watch([splashOnly, onPage](QObject *o) {
-        if (splashOnly)
-            return tk::nav().current() == RouteHelper::splashScreen && onPage(o);
-        if (tk::nav().current() != QLatin1String("/dashboard_screen"))
-            return false;
-        auto *c = tk::registry().find<DashboardController>();
-        return c && !c->isLoading && onPage(o);
-    });
-    app.installEventFilter(&watch);
-    PauseWatch pause;
-    app::main(&host);
-    return app.exec();
-}
-
-struct Figures {
-    qint64 ms;
-    long kb;
-    qint64 pauseMs = 0;
-};
-
-std::optional<Figures> runChild(const QStringList &args)
+std::optional<Sample> runChild(const QString &program, const QStringList &args)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    std::optional<Figures> figures;
-    qint64 pause = 0;
-    while (!figures && (child.canReadLine() || child.waitForReadyRead(30000))) {
+    const long long spawned = monotonicNs();
+    child.start(program, args);
+    std::optional<Sample> sample;
+    double pauseMs = 0;
+    while (!sample && (child.canReadLine() || child.waitForReadyRead(60000))) {
         while (child.canReadLine()) {
-            const QString line = QString::fromLocal8Bit(child.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("pause ")))
-                pause = line.mid(6).toLongLong();
-            if (line.startsWith(QLatin1String("frame "))) {
-                figures = Figures{clock.elapsed(), line.mid(6).toLong(), pause};
+            const QList<QByteArray> parts = child.readLine().trimmed().split(' ');
+            if (parts.size() != 3)
+                continue;
+            if (parts[0] == "pause")
+                pauseMs = double(parts[1].toLongLong()) / 1e6;
+            if (parts[0] == "frame") {
+                sample = Sample{double(parts[1].toLongLong() - spawned) / 1e6, parts[2].toDouble() / 1024.0, pauseMs};
                 break;
             }
         }
     }
     child.waitForFinished(10000);
-    if (child.state() != QProcess::NotRunning)
+    if (child.state() != QProcess::NotRunning) {
         child.kill();
-    return figures;
+        child.waitForFinished(1000);
+    }
+    return sample;
 }
 
-Figures median(std::vector<Figures> runs)
+struct Spread {
+    double min, median, max;
+};
+
+Spread spreadOf(std::vector<double> values)
 {
-    std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.ms < b.ms; });
-    std::vector<long> kb;
-    std::vector<qint64> pause;
-    for (const auto &r : runs) {
-        kb.push_back(r.kb);
-        pause.push_back(r.pauseMs);
-    }
-    std::sort(kb.begin(), kb.end());
-    std::sort(pause.begin(), pause.end());
-    return {runs[runs.size() / 2].ms, kb[kb.size() / 2], pause[pause.size() / 2]};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void printRow(const char *what, const std::vector<double> &values, const char *unit, const char *note = "")
+{
+    const Spread s = spreadOf(values);
+    const bool ratio = unit[0] == 'x';
+    std::printf("  %-44s %8.*f%s %8.*f%s %8.*f%s %s\n", what, ratio ? 2 : 1, s.min, unit, ratio ? 2 : 1, s.median, unit,
+                ratio ? 2 : 1, s.max, unit, note);
 }
 
 int compare(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    int runs = 7;
+    if (const int at = app.arguments().indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < app.arguments().size())
+        runs = std::max(5, app.arguments().at(at + 1).toInt());
     devserver::DevServer server;
     if (server.start() < 0)
         return 1;
@@ -216,7 +94,8 @@ int compare(int argc, char **argv)
     const QString settings = dir.filePath(QStringLiteral("settings.ini"));
     // The demo staff user, remembered from an earlier sign-in.
     QFile ini(settings);
-    ini.open(QIODevice::WriteOnly);
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
     ini.write(QStringLiteral("[text]\ndomain_url_key=%1\ntenant_slug_key=demo\nuser_type_key=staff\n"
                              "user_role_key=Project Manager\n[bool]\nremember%20me=true\nonboardKey=true\n"
                              "[list]\nallowed_modules_key=\"[\\\"projects\\\",\\\"tickets\\\",\\\"invoices\\\"]\"\n")
@@ -228,33 +107,63 @@ int compare(int argc, char **argv)
         if (u.email == "staff@norvex.example")
             token = QString::fromStdString(server.data().issueToken(u));
 
-    const int runs = 5;
-    std::vector<Figures> bare, splash, hub;
+    const QString helpers = QCoreApplication::applicationDirPath() + QStringLiteral("/startup/");
+    const QString url = QString::fromStdString(server.url());
+    std::vector<double> noop, floor, splash, splashRatio, hub, pause, rest, restRatio, floorMib, splashMib, hubMib;
+    std::vector<QString> lines;
+    // Rounds of the four, one after the other, so a busy moment of the machine falls on a round
+    // rather than on one kind of start; each ratio is taken within its round.
     for (int i = 0; i < runs; ++i) {
-        if (auto f = runChild({QStringLiteral("--bare")}))
-            bare.push_back(*f);
-        if (auto f = runChild({QStringLiteral("--splash"), QString::fromStdString(server.url()), token, settings}))
-            splash.push_back(*f);
-        if (auto f = runChild({QStringLiteral("--app"), QString::fromStdString(server.url()), token, settings}))
-            hub.push_back(*f);
+        const auto n = runChild(helpers + QStringLiteral("norvex-bench-startup-noop"), {});
+        const auto f = runChild(helpers + QStringLiteral("norvex-bench-startup-floor"), {});
+        const auto s = runChild(helpers + QStringLiteral("norvex-bench-startup-app"),
+                                {QStringLiteral("--splash"), url, token, settings});
+        const auto h = runChild(helpers + QStringLiteral("norvex-bench-startup-app"),
+                                {QStringLiteral("--hub"), url, token, settings});
+        if (!n || !f || !s || !h) {
+            std::fprintf(stderr, "norvex-bench-startup: a child did not reach its first frame\n");
+            return 1;
+        }
+        noop.push_back(n->ms);
+        floor.push_back(f->ms);
+        splash.push_back(s->ms);
+        splashRatio.push_back(s->ms / f->ms);
+        hub.push_back(h->ms);
+        pause.push_back(h->pauseMs);
+        rest.push_back(h->ms - h->pauseMs);
+        restRatio.push_back((h->ms - h->pauseMs) / f->ms);
+        floorMib.push_back(f->mib);
+        splashMib.push_back(s->mib);
+        hubMib.push_back(h->mib);
+        lines.push_back(QStringLiteral("  %1 %2 ms %3 ms %4x %5 ms %6 ms %7 ms %8x")
+                            .arg(i + 1, 5)
+                            .arg(f->ms, 8, 'f', 1)
+                            .arg(s->ms, 8, 'f', 1)
+                            .arg(s->ms / f->ms, 6, 'f', 2)
+                            .arg(h->ms, 8, 'f', 1)
+                            .arg(h->pauseMs, 8, 'f', 1)
+                            .arg(h->ms - h->pauseMs, 8, 'f', 1)
+                            .arg((h->ms - h->pauseMs) / f->ms, 6, 'f', 2));
     }
-    if (bare.empty() || splash.empty() || hub.empty()) {
-        std::fprintf(stderr, "norvex-bench-startup: a child did not reach its first frame\n");
-        return 1;
-    }
-    const Figures b = median(bare), s = median(splash), h = median(hub);
-    const auto ratio = [&b](qint64 ms) { return double(ms) / std::max<qint64>(1, b.ms); };
-    std::printf("\nStart-up to the first drawn frame (median of %d fresh processes, %s platform)\n", runs,
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("  %-46s %8s %12s %8s\n", "", "time", "peak memory", "ratio");
-    std::printf("  %-46s %6lld ms %9.1f MiB\n", "bare Qt window", (long long)b.ms, b.kb / 1024.0);
-    std::printf("  %-46s %6lld ms %9.1f MiB %7.1fx   (aim 1.5x)\n", "splash screen", (long long)s.ms,
-                s.kb / 1024.0, ratio(s.ms));
-    std::printf("  %-46s %6lld ms %9.1f MiB\n", "hub with its dashboard (staff, remembered)", (long long)h.ms,
-                h.kb / 1024.0);
-    std::printf("  %-46s %6lld ms\n", "  of it the splash screen's fixed pause", (long long)h.pauseMs);
-    std::printf("  %-46s %6lld ms %22.1fx   (aim 3x)\n", "  the rest", (long long)(h.ms - h.pauseMs),
-                ratio(h.ms - h.pauseMs));
+
+    std::printf("\nStart-up to the first drawn frame: %d rounds of fresh processes, %s platform, each timed from\n"
+                "its spawn to its frame on the monotonic clock\n",
+                runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("  %-44s %10s %10s %10s\n", "", "min", "median", "max");
+    printRow("harness: a program that does nothing", noop, " ms", "(in every figure)");
+    printRow("floor: a bare Qt window", floor, " ms");
+    printRow("splash screen", splash, " ms");
+    printRow("  ratio to the floor, per round", splashRatio, "x ", "(aim 1.5x)");
+    printRow("hub with its dashboard (staff, remembered)", hub, " ms");
+    printRow("  of it the splash screen's fixed pause", pause, " ms");
+    printRow("  the rest, per round", rest, " ms");
+    printRow("  ratio of the rest to the floor, per round", restRatio, "x ", "(aim 2.5x)");
+    printRow("peak memory: floor", floorMib, " MiB");
+    printRow("peak memory: splash screen", splashMib, " MiB");
+    printRow("peak memory: hub", hubMib, " MiB");
+    std::printf("\n  round    floor     splash  ratio       hub     pause      rest  ratio\n");
+    for (const QString &line : lines)
+        std::printf("%s\n", qPrintable(line));
     return 0;
 }
 
@@ -262,10 +171,5 @@ int compare(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && QByteArray(argv[1]) == "--bare")
-        return bareWindow(argc, argv);
-    if (argc >= 5 && (QByteArray(argv[1]) == "--app" || QByteArray(argv[1]) == "--splash"))
-        return application(argc, argv, QByteArray(argv[1]) == "--splash", QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]));
     return compare(argc, argv);
 }

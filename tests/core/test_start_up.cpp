@@ -1,5 +1,5 @@
-// Start-up: the services registered, the root view, F12, the layout direction, and a settings
-// store that cannot be opened.
+// Start-up: the services registered, the root view, what is left for after the first frame, F12,
+// the layout direction, and a settings store that cannot be opened.
 
 #include "core/di_service/get_di.h"
 #include "data/controller/common/theme_controller.h"
@@ -15,10 +15,17 @@
 #include "tk/settings_store.h"
 #include "tk/translations.h"
 
+#include "tk/assets.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 class FakeHost : public norvex::AppHost {
@@ -111,6 +118,40 @@ private slots:
         tk::registry().find<ThemeController>()->changeTheme();
         QCOMPARE(rebuilds, 1);
         disconnect(connection);
+    }
+
+    // Before the root view's first frame only what it draws is made: the style sheet's glyph
+    // pictures and the text faces it does not draw follow just after that frame, and then
+    // nothing is missing. Nothing before it draws the root view; a plain page stands in for
+    // the splash screen, which would route on once drawn.
+    void theLookTheFirstFrameDoesNotDrawFollowsIt()
+    {
+        QStringList glyphs;
+        const QRegularExpression url(QStringLiteral("url\\(([^)]+\\.png)\\)"));
+        for (const QRegularExpressionMatch &m : url.globalMatch(qApp->styleSheet()))
+            if (!glyphs.contains(m.captured(1)))
+                glyphs << m.captured(1);
+        QVERIFY(!glyphs.isEmpty());
+        for (const QString &file : glyphs)
+            QVERIFY2(!QFile::exists(file), qPrintable(file));
+        // The faces come from the fetched font files, where the build has them.
+        const bool faces = QFile::exists(tk::Assets::path(QStringLiteral("assets/fonts/Montserrat_700Bold.ttf")));
+        if (faces) {
+            QVERIFY(QFontDatabase::styles(QStringLiteral("Montserrat")).contains(QStringLiteral("SemiBold")));
+            QVERIFY(!QFontDatabase::styles(QStringLiteral("Montserrat")).contains(QStringLiteral("Bold")));
+        }
+
+        tk::RouteTable routes;
+        routes.insert(QStringLiteral("/plain"), [](const QVariant &) { return new QLabel(QStringLiteral("plain")); });
+        tk::nav().setRoutes(routes);
+        tk::nav().offAll(QStringLiteral("/plain"));
+        host.root->resize(400, 300);
+        host.root->show();
+        QTRY_VERIFY(std::all_of(glyphs.cbegin(), glyphs.cend(), [](const QString &f) { return QFile::exists(f); }));
+        if (faces)
+            for (const char *style : {"Light", "Regular", "Medium", "SemiBold", "Bold"})
+                QVERIFY2(QFontDatabase::styles(QStringLiteral("Montserrat")).contains(QLatin1String(style)), style);
+        host.root->hide();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <memory>
 
 namespace {
 class GuardedPage : public tk::BackGuard {
@@ -15,6 +16,18 @@ public:
         ++asked;
         return true;
     }
+};
+
+// Notes each of its paints, so a test can tell what ran before and after the first one.
+class PaintLog : public QWidget {
+public:
+    explicit PaintLog(QStringList *log) : m_log(log) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { *m_log << QStringLiteral("paint"); }
+
+private:
+    QStringList *m_log;
 };
 
 tk::RouteTable table(GuardedPage **guarded = nullptr)
@@ -268,6 +281,54 @@ private slots:
         QCOMPARE(tk::nav().pendingSnackBars(), 1);
         QTRY_COMPARE(tk::nav().currentSnackBar(), second);
         QTRY_VERIFY(!tk::nav().currentSnackBar());
+    }
+
+    // Work left for after a page's first frame runs once, in a turn of its own after the first
+    // paint: not before it (the frame would wait for it), not while the page is never drawn, and
+    // never once the page is gone.
+    void workAfterTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("deletedBeforePainted");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("drawn") << true << false << true;
+        QTest::newRow("never drawn") << false << false << false;
+        QTest::newRow("gone before drawn") << true << true << false;
+    }
+
+    void workAfterTheFirstPaint()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, deletedBeforePainted);
+        QFETCH(bool, runs);
+        QStringList log;
+        auto *widget = new PaintLog(&log);
+        widget->resize(120, 80);
+        tk::afterFirstPaint(widget, [&log] { log << QStringLiteral("after"); });
+        if (shown)
+            widget->show();
+        if (deletedBeforePainted) {
+            delete widget;
+            widget = nullptr;
+        }
+        // A window shown beside it and drawn, and the turn after: by then the event loop has
+        // drawn what it would, and run what was left for after it.
+        QStringList witnessLog;
+        auto witness = std::make_unique<PaintLog>(&witnessLog);
+        witness->show();
+        QTRY_VERIFY(!witnessLog.isEmpty());
+        if (runs)
+            QTRY_VERIFY(log.contains(QStringLiteral("after")));
+        QCoreApplication::processEvents();
+        QCOMPARE(log.count(QStringLiteral("after")), runs ? 1 : 0);
+        if (runs)
+            QVERIFY(log.indexOf(QStringLiteral("paint")) < log.indexOf(QStringLiteral("after")));
+        if (widget) {
+            widget->repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(log.count(QStringLiteral("after")), runs ? 1 : 0);
+            delete widget;
+        }
     }
 };
 

@@ -584,4 +584,31 @@ void afterFirstFrame(QObject *context, std::function<void()> fn)
     QTimer::singleShot(0, context, std::move(fn));
 }
 
+void afterFirstPaint(QWidget *widget, std::function<void()> fn)
+{
+    class FirstPaint : public QObject {
+    public:
+        FirstPaint(QWidget *widget, std::function<void()> fn) : QObject(widget), m_widget(widget), m_fn(std::move(fn))
+        {
+            widget->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == m_widget && event->type() == QEvent::Paint) {
+                m_widget->removeEventFilter(this);
+                QTimer::singleShot(0, m_widget, std::move(m_fn));
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QWidget *m_widget;
+        std::function<void()> m_fn;
+    };
+    new FirstPaint(widget, std::move(fn));
+}
+
 } // namespace tk

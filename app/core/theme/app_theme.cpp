@@ -11,12 +11,45 @@
 #include <QFontDatabase>
 #include <QPalette>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 bool g_dark = false;
+
+// While start-up waits for its first frame, what that frame does not draw is left for later:
+// the text faces other than the ones it draws, and the style sheet's glyph pictures. The splash
+// screen draws the body face and the semi-bold one of its brand line.
+bool g_firstFrameOnly = false;
+const QList<int> kFirstFrameWeights{QFont::Normal, QFont::DemiBold};
+
+struct Glyph {
+    QString icon;
+    QColor color;
+    int size;
+    QString file;
+};
+QList<Glyph> g_pendingGlyphs;
+
+void writeGlyph(const Glyph &g)
+{
+    tk::icons::pixmap(g.icon, g.color, g.size, 2.0).save(g.file);
+}
+
+// The weight a shipped face file names ("Montserrat_600SemiBold.ttf" 600), or none.
+std::optional<int> weightOfFontFile(const QString &file)
+{
+    static const QRegularExpression weight(QStringLiteral("_([1-9]00)[A-Za-z]*\\.(ttf|otf)$"));
+    const QRegularExpressionMatch m = weight.match(file);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toInt();
+}
 
 QColor rgb(QRgb value)
 {
@@ -143,8 +176,14 @@ QString glyphFile(const QString &icon, const QColor &color, int size)
     if (!dir.isValid())
         return {};
     const QString file = dir.filePath(QStringLiteral("%1_%2_%3.png").arg(icon, color.name().mid(1)).arg(size));
-    if (!QFile::exists(file))
-        tk::icons::pixmap(icon, color, size, 2.0).save(file);
+    if (!QFile::exists(file)) {
+        const Glyph glyph{icon, color, size, file};
+        if (!g_firstFrameOnly)
+            writeGlyph(glyph);
+        else if (std::none_of(g_pendingGlyphs.cbegin(), g_pendingGlyphs.cend(),
+                              [&file](const Glyph &g) { return g.file == file; }))
+            g_pendingGlyphs.push_back(glyph);
+    }
     return QDir::fromNativeSeparators(file);
 }
 
@@ -180,13 +219,45 @@ bool AppTheme::isDark()
 
 void AppTheme::registerFonts()
 {
+    // At start-up in two steps (the first frame's faces, then the rest), otherwise at once; every
+    // font() asks, so each step lists the folder only once.
     static bool done = false;
-    if (done || !qApp)
+    static bool firstFacesDone = false;
+    static QStringList registered;
+    if (done || (g_firstFrameOnly && firstFacesDone) || !qApp)
         return;
-    done = true;
     const QDir fonts(tk::Assets::path(QStringLiteral("assets/fonts")));
-    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        // The icon font is registered by the icons themselves, at their first use.
+        if (registered.contains(file) || file.startsWith(QLatin1String("MaterialIcons")))
+            continue;
+        if (const auto weight = weightOfFontFile(file); g_firstFrameOnly && weight && !kFirstFrameWeights.contains(*weight))
+            continue;
         QFontDatabase::addApplicationFont(fonts.filePath(file));
+        registered << file;
+    }
+    (g_firstFrameOnly ? firstFacesDone : done) = true;
+}
+
+void AppTheme::drawFirstFrameFirst(QWidget *view)
+{
+    g_firstFrameOnly = true;
+    tk::afterFirstPaint(view, [] { completeLook(); });
+}
+
+void AppTheme::completeLook()
+{
+    if (!g_firstFrameOnly)
+        return;
+    g_firstFrameOnly = false;
+    registerFonts();
+    const QList<Glyph> pending = std::exchange(g_pendingGlyphs, {});
+    for (const Glyph &g : pending)
+        writeGlyph(g);
+    // The style sheet takes its pictures when it styles a widget: style everything again now
+    // that they are there.
+    if (!pending.isEmpty())
+        apply(g_dark);
 }
 
 QStringList AppTheme::fontFamilies()

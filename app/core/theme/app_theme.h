@@ -87,8 +87,16 @@ public:
     static QStringList fontFamilies();
     // The application font at a pixel size and weight (components that paint their own text).
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
-    // Registers the TTF files under the assets' fonts/ folder with the font database, once.
+    // Registers the text font files under the assets' fonts/ folder with the font database,
+    // once (the icon font registers itself at its first use).
     static void registerFonts();
+
+    // Start-up: until `view` has drawn its first frame, apply() and registerFonts() leave out
+    // what that frame does not draw (the other text faces, the style sheet's glyph pictures);
+    // completeLook() makes them just after it, and then styles everything again.
+    static void drawFirstFrameFirst(QWidget *view);
+    // Makes at once what drawFirstFrameFirst() left for later; nothing when nothing waits.
+    static void completeLook();
 
     // Runs `refresh` now and whenever the look changes: the theme is switched, the language
     // changes or every page is asked to rebuild. Stops with `context`.

@@ -43,8 +43,9 @@ SplashScreen::SplashScreen(QWidget *parent) : QWidget(parent)
     layout->addWidget(new tk::RingSpinner(ColorResources::gold, 24, 2.2), 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    // The screen reads nothing of the controller; it only waits for it to route on.
-    tk::afterFirstFrame(this, [] {
+    // The screen reads nothing of the controller; it only waits for it to route on, from its
+    // first drawn frame (the request and the language table are no part of that frame).
+    tk::afterFirstPaint(this, [] {
         if (auto *splash = tk::registry().find<SplashController>())
             splash->gotoNextPage();
     });
