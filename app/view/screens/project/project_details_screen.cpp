@@ -1,5 +1,6 @@
 #include "view/screens/project/project_details_screen.h"
 
+#include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/project/project_controller.h"
@@ -94,7 +95,7 @@ void ProjectDetailsScreen::retranslate()
 
 QWidget *ProjectDetailsScreen::build(const QVariant &argument)
 {
-    return new ProjectDetailsScreen(argument.toString());
+    return new ProjectDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 ProjectController *ProjectDetailsScreen::registerChain()

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -85,6 +86,8 @@ private:
     void applyWidth(int width);
     // The screen's own texts in the current language (again at every change of language).
     void retranslate();
+    // `loadTasks` for the cards, the inspectors and the create sheet, which may outlive the screen.
+    std::function<void()> guardedReload();
 
     QWidget *_buildSearchBox();
     QWidget *_buildFilterPills();
