@@ -379,8 +379,11 @@ void AttendanceScreen::refresh()
                    : isClockedIn  ? AttendancePill::State::In
                                   : AttendancePill::State::Out);
     ops::setLabelText(m_duration, formattedDuration);
-    ops::setLabelText(m_since, isClockedIn ? tk::tr("Clocked in at: ") + inTime.value_or(QStringLiteral("-"))
-                                           : tk::tr("Tap below to start your shift"));
+    // No hint to start a shift while it is not known whether one is open.
+    ops::setLabelText(m_since, !isStatusKnown ? QString()
+                               : isClockedIn  ? tk::tr("Clocked in at: ") + inTime.value_or(QStringLiteral("-"))
+                                              : tk::tr("Tap below to start your shift"));
+    m_since->setVisible(isStatusKnown);
     m_clock->setState(isClockedIn, isToggling, isStatusKnown);
 
     m_noHistory->setVisible(history.isEmpty());
@@ -439,7 +442,7 @@ QCoro::Task<> AttendanceScreen::loadStatus()
         }
     }
     errorMessage = tk::tr("Attendance status error (HTTP ") + QString::number(result.statusCode) +
-                   QStringLiteral("): ") + result.message;
+                   QStringLiteral("): ") + result.failureText(tk::tr("Something went wrong"));
     refresh();
 }
 
@@ -498,7 +501,7 @@ QCoro::Task<> AttendanceScreen::toggleClock()
             }
         } else {
             error = tk::tr("Clock-in failed (HTTP ") + QString::number(result.statusCode) + QStringLiteral("): ") +
-                    result.message;
+                    result.failureText(tk::tr("Could not record attendance."));
         }
     } catch (const std::exception &e) {
         error = tk::tr("Clock-in exception: ") + QString::fromUtf8(e.what());

@@ -135,8 +135,7 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
                           {QStringLiteral("expense_date"), ops::dateText(sheet->expenseDate)},
                           {QStringLiteral("description"), sheet->descriptionField->text().trimmed()}};
     const ResponseModel result = co_await post(QStringLiteral("expenses"), fields);
-    if (!alive)
-        co_return;
+    // The outcome is told even when the screen has closed meanwhile; only a screen still there reloads.
     const QString failed = tk::tr("Failed to save expense.");
     if ((result.statusCode == 200 || result.statusCode == 201) && !result.responseJson.isEmpty()) {
         try {
@@ -145,7 +144,8 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
                 if (sheet)
                     sheet->close();
                 CustomSnackBar::success({tk::tr("Expense recorded successfully!")});
-                refreshAll();
+                if (alive)
+                    refreshAll();
             } else {
                 CustomSnackBar::error({ops::messageOf(reply).value_or(failed)});
             }
@@ -154,7 +154,7 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
         }
         co_return;
     }
-    CustomSnackBar::error({result.message.isEmpty() ? failed : result.message});
+    CustomSnackBar::error({result.failureText(failed)});
 }
 
 void ExpenseScreen::_showAddCategoryDialog(QPointer<ExpenseSheet> sheet)
@@ -191,8 +191,7 @@ QCoro::Task<> ExpenseScreen::saveCategory(QPointer<OpsFormDialog> dialog, Custom
     FormBody fields;
     fields.append({QStringLiteral("title"), title});
     const ResponseModel result = co_await post(QStringLiteral("expenses/categories"), fields);
-    if (!alive)
-        co_return;
+    // The outcome is told even when the screen has closed meanwhile; the screen is touched only while it is there.
     const QString failed = tk::tr("Failed to create category.");
     std::optional<ops::bj::value> created;
     try {
@@ -206,12 +205,14 @@ QCoro::Task<> ExpenseScreen::saveCategory(QPointer<OpsFormDialog> dialog, Custom
         co_return;
     }
     if (!created) {
-        CustomSnackBar::error({result.message.isEmpty() ? failed : result.message});
+        CustomSnackBar::error({result.failureText(failed)});
         co_return;
     }
     if (dialog)
         dialog->close();
     CustomSnackBar::success({tk::tr("Category created successfully!")});
+    if (!alive)
+        co_return;
     co_await loadCategories();
     if (!alive)
         co_return;

@@ -180,7 +180,7 @@ QCoro::Task<> OrderDetailsSheet::load()
     } catch (const tk::json::ReadError &) {
         details.reset();
     }
-    failureMessage = details ? QString() : result.message;
+    failureMessage = details ? QString() : result.failureText(QString());
     refresh();
 }
 

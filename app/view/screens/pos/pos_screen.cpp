@@ -533,7 +533,8 @@ QCoro::Task<> PosScreen::checkoutSale()
     const bool created = result.statusCode == 200 || result.statusCode == 201;
     if (!created || result.responseJson.isEmpty()) {
         // An empty reply to a sale explains nothing: its result's "Success" is no reason to give.
-        failure = created || result.message.isEmpty() ? tk::tr("Could not complete transaction.") : result.message;
+        const QString failed = tk::tr("Could not complete transaction.");
+        failure = created ? failed : result.failureText(failed);
     } else {
         try {
             const bj::value reply = tk::json::parse(result.responseJson);

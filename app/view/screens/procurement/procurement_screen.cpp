@@ -233,6 +233,11 @@ bool ProcurementScreen::takeSaveResult(const ResponseModel &result, OpsFormSheet
         CustomSnackBar::success({success});
         return true;
     }
+    // A time-out or a lost connection brings no reply to decode: its result says what happened.
+    if (!result.hasBody) {
+        CustomSnackBar::error({result.failureText(failed)});
+        return false;
+    }
     try {
         const ops::bj::value reply = ops::decode(result.responseJson);
         CustomSnackBar::error({ops::messageOf(reply).value_or(failed)});
@@ -259,8 +264,10 @@ QCoro::Task<> ProcurementScreen::saveSupplier(QPointer<SupplierSheet> sheet)
                           {QStringLiteral("city"), sheet->cityField->text().trimmed()},
                           {QStringLiteral("address"), sheet->addressField->text().trimmed()}};
     const ResponseModel result = co_await post(QStringLiteral("procurement/suppliers"), fields);
-    if (alive && takeSaveResult(result, sheet, tk::tr("Supplier added successfully!"), tk::tr("Failed to add supplier."),
-                                tk::tr("Error adding supplier: ")))
+    // The outcome is told even when the screen has closed meanwhile; only a screen still there reloads.
+    if (takeSaveResult(result, sheet, tk::tr("Supplier added successfully!"), tk::tr("Failed to add supplier."),
+                       tk::tr("Error adding supplier: ")) &&
+        alive)
         loadSuppliers();
 }
 
@@ -282,8 +289,9 @@ QCoro::Task<> ProcurementScreen::savePurchaseOrder(QPointer<PurchaseOrderSheet> 
                           {QStringLiteral("note"), sheet->notesField->text().trimmed()},
                           {QStringLiteral("items"), *items}};
     const ResponseModel result = co_await post(QStringLiteral("procurement/purchase_orders"), fields);
-    if (alive && takeSaveResult(result, sheet, tk::tr("Purchase Order created successfully!"),
-                                tk::tr("Failed to create PO."), tk::tr("Error creating PO: ")))
+    if (takeSaveResult(result, sheet, tk::tr("Purchase Order created successfully!"), tk::tr("Failed to create PO."),
+                       tk::tr("Error creating PO: ")) &&
+        alive)
         loadPurchaseOrders();
 }
 

@@ -139,17 +139,24 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
-        QTest::newRow("500 with an HTML page") << false << 500 << "<html><body>Server Error</body></html>";
-        QTest::newRow("a dropped connection") << true << 200 << "";
-        QTest::newRow("200 that is not JSON") << false << 200 << "OK";
-        QTest::newRow("no data") << false << 200 << R"({"success": true})";
-        QTest::newRow("data that is not an order") << false << 200 << R"({"success": true, "data": [1, 2]})";
+        QTest::addColumn<QString>("detail"); // the line under it: the result's message
+        QTest::newRow("500 with an HTML page") << false << 500 << "<html><body>Server Error</body></html>"
+                                               << "Server Error";
+        QTest::newRow("a dropped connection") << true << 200 << "" << "No internet connection";
+        // "Success" is never a reason for a failure.
+        QTest::newRow("200 that is not JSON") << false << 200 << "OK" << "<hidden>";
+        QTest::newRow("no data") << false << 200 << R"({"success": true})" << "<hidden>";
+        QTest::newRow("data that is not an order") << false << 200 << R"({"success": true, "data": [1, 2]})"
+                                                   << "<hidden>";
+        QTest::newRow("refused") << false << 200 << R"({"success": false, "message": "No such order"})"
+                                 << "No such order";
     }
     void aSheetWithoutAnOrderSaysItCouldNotBeLoaded()
     {
         QFETCH(bool, drop);
         QFETCH(int, status);
         QFETCH(QString, body);
+        QFETCH(QString, detail);
         Fixture f;
         OrdersScreen *screen = f.openLoaded<OrdersScreen>(RouteHelper::ordersScreen);
         QVERIFY(screen);
@@ -161,6 +168,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading, 10000);
         QCOMPARE(shown(f, "orderSheetTitle"), QStringLiteral("Order #7"));
         QCOMPARE(shown(f, "orderSheetFailure"), QStringLiteral("This order could not be loaded."));
+        QCOMPARE(shown(f, "orderSheetFailureDetail"), detail);
         for (const char *name : {"orderSheetStatus", "orderSheetDate", "grandTotal"})
             QCOMPARE(shown(f, name), QStringLiteral("<hidden>"));
     }
