@@ -5,13 +5,16 @@
 #include "data/services/api_client.h"
 #include "test_support.h"
 #include "tk/credential_store.h"
+#include "tk/http.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <boost/json.hpp>
 
@@ -449,6 +452,78 @@ private slots:
             QCOMPARE(readOn.load() != QThread::currentThread(), onWorker);
         if (status == 200)
             QCOMPARE(world->api->apiLogs.first().preview.left(10), body.simplified().left(10));
+    }
+
+    // A body that comes in many pieces, its length announced or not, is read whole and in
+    // order; meanwhile the network layer never holds more than a chunk of it for the request,
+    // so no event of the UI thread has a whole body to copy.
+    void bodyReadAsItComes_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("length announced") << false;
+        QTest::newRow("length unknown") << true;
+    }
+    void bodyReadAsItComes()
+    {
+        QFETCH(bool, chunked);
+        std::string body = R"({"success": true, "data": [)";
+        for (int i = 0; body.size() < 6u * 1024 * 1024; ++i)
+            body += (i ? "," : "") + std::to_string(i);
+        body += "]}";
+        auto big = reply(200, body);
+        big.chunked = chunked;
+        world->server.script("probe", big);
+        qint64 smallest = std::numeric_limits<qint64>::max(), largest = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (const QNetworkReply *raw : tk::Http::client()->findChildren<QNetworkReply *>()) {
+                if (!raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                    continue; // its body has not begun
+                smallest = std::min(smallest, raw->readBufferSize());
+                largest = std::max(largest, raw->readBufferSize());
+            }
+        });
+        watch.start(0);
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        watch.stop();
+        QCOMPARE(r.statusCode, 200);
+        QVERIFY(r.responseJson == QString::fromStdString(body));
+        QCOMPARE(world->api->apiLogs.first().preview.left(30), QString::fromStdString(body.substr(0, 30)));
+        QVERIFY2(smallest > 0 && largest <= ApiClient::kReadChunkBytes,
+                 qPrintable(QStringLiteral("%1 to %2").arg(smallest).arg(largest)));
+    }
+
+    // A byte-order mark that opens a UTF-8 reply is no part of its text, for the status table and
+    // the records as for the text itself; under Latin-1 the same bytes are three characters.
+    void byteOrderMark_data()
+    {
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString refusal = QStringLiteral(R"({"success": false, "message": "No"})");
+        QTest::newRow("json") << "application/json" << false << refusal << "No";
+        QTest::newRow("json, large") << "application/json" << true << refusal << "No";
+        QTest::newRow("latin-1 keeps the bytes")
+            << "text/plain" << false << QString::fromLatin1("\xEF\xBB\xBF") + refusal << "Success";
+    }
+    void byteOrderMark()
+    {
+        QFETCH(QString, contentType);
+        QFETCH(bool, large);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const std::string json = R"({"success": false, "message": "No"})";
+        const std::string pad = large ? std::string(kLarge, ' ') : std::string();
+        world->server.script("probe", reply(200, "\xEF\xBB\xBF" + json + pad, contentType.toStdString()));
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.responseJson, text + QString::fromStdString(pad));
+        QCOMPARE(world->api->apiLogs.first().preview, text);
+        RecordReader reader = [](boost::json::value &&v) -> std::any { return std::make_shared<const bool>(v.is_object()); };
+        const ResponseModel read = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(read.recordAs<bool>() != nullptr, message == QLatin1String("No"));
     }
 
     // A client deleted while its request is under way: the request ends soon after, touches
