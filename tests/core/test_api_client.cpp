@@ -252,6 +252,30 @@ private slots:
         }
     }
 
+    // Only a byte-order mark at the very start of a body is dropped; inside a value it stays.
+    void byteOrderMarks_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QByteArray refusal("{\"success\":false,\"message\":\"");
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("before the body") << bom + refusal + "x\"}" << "x";
+        QTest::newRow("a value that is only a mark") << refusal + bom + "\"}" << mark;
+        QTest::newRow("both") << bom + refusal + bom + "\"}" << mark;
+        QTest::newRow("two at the start of a value") << refusal + bom + bom + "ok\"}" << mark + mark + "ok";
+        QTest::newRow("written as an escape") << refusal + "\\uFEFF\"}" << mark;
+    }
+    void byteOrderMarks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        world->server.script("probe", reply(200, body.toStdString(), "application/json"));
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("token");        // "-" for none stored
@@ -493,21 +517,21 @@ private slots:
                  qPrintable(QStringLiteral("%1 to %2").arg(smallest).arg(largest)));
     }
 
-    // A byte-order mark that opens a UTF-8 reply is no part of its text, for the status table and
-    // the records as for the text itself; under Latin-1 the same bytes are three characters.
-    void byteOrderMark_data()
+    // The mark that opens a UTF-8 reply is dropped alike on every road of the reply: its text,
+    // its preview, the status table and the records, also when a worker decodes it; under
+    // Latin-1 the same bytes are three characters.
+    void byteOrderMarkOnEveryRoad_data()
     {
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<bool>("large");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString refusal = QStringLiteral(R"({"success": false, "message": "No"})");
-        QTest::newRow("json") << "application/json" << false << refusal << "No";
-        QTest::newRow("json, large") << "application/json" << true << refusal << "No";
+        QTest::newRow("json, on a worker") << "application/json" << true << refusal << "No";
         QTest::newRow("latin-1 keeps the bytes")
             << "text/plain" << false << QString::fromLatin1("\xEF\xBB\xBF") + refusal << "Success";
     }
-    void byteOrderMark()
+    void byteOrderMarkOnEveryRoad()
     {
         QFETCH(QString, contentType);
         QFETCH(bool, large);

@@ -284,7 +284,8 @@ DecodedReply decodeReply(ReplyInput input)
     input.body = QByteArray();
     if (!input.reader)
         out.text = QString::fromUtf8(utf8);
-    // A byte-order mark that opens UTF-8 is no character of the text (the text above drops it too).
+    // A byte-order mark that opens UTF-8 belongs to no value (the text above drops it too); one
+    // anywhere else is a character of the value it stands in.
     std::string_view text(utf8.constData(), size_t(utf8.size()));
     if (charset == Charset::Utf8 && text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
