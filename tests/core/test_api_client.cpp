@@ -550,6 +550,70 @@ private slots:
         QCOMPARE(read.recordAs<bool>() != nullptr, message == QLatin1String("No"));
     }
 
+    // The document reader (the operations screens', the counter's and the chat's): the reply is
+    // decoded where the records of the lists are, on a worker when it is large, into a document
+    // that keeps each number as the server wrote it; no text of the reply is kept, and one that
+    // is not JSON says why.
+    void documentReader_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<QString>("amount"); // the "amount" as sent; "-" for no document
+        QTest::addColumn<QString>("message");
+        const QString priced = R"({"success": true, "data": {"amount": 1500.00}})";
+        QTest::newRow("small") << priced << "application/json" << false << "1500.00" << "Success";
+        QTest::newRow("large") << large(priced) << "application/json" << true << "1500.00" << "Success";
+        QTest::newRow("large, latin-1") << large(QStringLiteral(R"({"data": {"amount": 99.50, "by": "Café"}})"))
+                                        << "text/plain" << true << "99.50" << "Success";
+        QTest::newRow("a refusal still maps")
+            << large(QStringLiteral(R"({"success": false, "message": "No", "data": {"amount": 1e3}})"))
+            << "application/json" << true << "1e3" << "No";
+        QTest::newRow("not json") << large(QStringLiteral("<html>")) << "text/html" << true << "-" << "Success";
+    }
+    void documentReader()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, contentType);
+        QFETCH(bool, onWorker);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        world->server.script("probe", reply(200, body.toLatin1().toStdString(), contentType.toStdString()));
+        std::atomic<QThread *> readOn = nullptr;
+        RecordReader reader = ::documentReader();
+        reader.fromDocument = [&readOn, made = reader.fromDocument](tk::json::Document &&d) {
+            readOn = QThread::currentThread();
+            return made(std::move(d));
+        };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+        QVERIFY(r.hasBody);
+        QCOMPARE(r.responseJson, QString());
+        QCOMPARE(world->api->apiLogs.first().preview.left(10), body.simplified().left(10));
+        if (amount == QLatin1String("-")) {
+            QVERIFY(!r.recordAs<tk::json::Document>());
+            QVERIFY2(r.readError.startsWith(QLatin1String("the reply is not valid JSON")), qPrintable(r.readError));
+            QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(r));
+            return;
+        }
+        QCOMPARE(readOn.load() != QThread::currentThread(), onWorker);
+        const std::shared_ptr<const tk::json::Document> document = replyDocument(r);
+        QCOMPARE(document.get(), r.recordAs<tk::json::Document>());
+        const boost::json::value &data = document->value().at("data");
+        QCOMPARE(document->sentText(data.at("amount")), amount);
+    }
+
+    // A reply that did not come from a request, or came without the document reader, is read
+    // from its text just the same.
+    void replyDocumentOfText()
+    {
+        const ResponseModel given{200, QStringLiteral("Success"), QStringLiteral(R"({"rate": 99.50})")};
+        const auto document = replyDocument(given);
+        QCOMPARE(document->sentText(document->value().at("rate")), QStringLiteral("99.50"));
+        QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{408, QString(), QString()}));
+    }
+
     // A client deleted while its request is under way: the request ends soon after, touches
     // nothing of the deleted client, and its time-out passes harmlessly. A client made in its
     // place (likely where the old one was) sees nothing of the old request.

@@ -289,6 +289,25 @@ DecodedReply decodeReply(ReplyInput input)
     std::string_view text(utf8.constData(), size_t(utf8.size()));
     if (charset == Charset::Utf8 && text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    if (input.reader.fromDocument) {
+        std::optional<tk::json::Document> document;
+        try {
+            document = tk::json::parseDocument(text);
+        } catch (const tk::json::ReadError &e) {
+            out.readError = QString::fromUtf8(e.what());
+        }
+        out.preview = logpreview::previewUtf8(text, kReplyPreviewLength, document.has_value());
+        utf8 = QByteArray();
+        if (!document)
+            return out;
+        out.facts = factsOf(document->value());
+        try {
+            out.record = input.reader.fromDocument(std::move(*document));
+        } catch (const tk::json::ReadError &e) {
+            out.readError = QString::fromUtf8(e.what());
+        }
+        return out;
+    }
     std::optional<bj::value> value;
     QString parseError;
     try {
@@ -311,11 +330,29 @@ DecodedReply decodeReply(ReplyInput input)
         return out;
     }
     try {
-        out.record = input.reader(std::move(*value));
+        out.record = input.reader.fromJson(std::move(*value));
     } catch (const tk::json::ReadError &e) {
         out.readError = QString::fromUtf8(e.what());
     }
     return out;
+}
+
+RecordReader documentReader()
+{
+    RecordReader reader;
+    reader.fromDocument = [](tk::json::Document &&document) -> std::any {
+        return std::make_shared<const tk::json::Document>(std::move(document));
+    };
+    return reader;
+}
+
+std::shared_ptr<const tk::json::Document> replyDocument(const ResponseModel &reply)
+{
+    if (const auto *document = std::any_cast<std::shared_ptr<const tk::json::Document>>(&reply.record))
+        return *document;
+    if (!reply.readError.isEmpty())
+        throw tk::json::ReadError(reply.readError.toStdString());
+    return std::make_shared<const tk::json::Document>(tk::json::parseDocument(reply.responseJson));
 }
 
 MappedStatus mapStatus(int status, const ReplyFacts &facts, bool passHeader)
