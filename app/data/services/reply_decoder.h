@@ -14,10 +14,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
-// Makes the caller's record of a reply's JSON, on whichever thread decodes the reply; throws
-// tk::json::ReadError. It may take the value apart (it is not used again).
-using RecordReader = std::function<std::any(boost::json::value &&)>;
+// Makes the caller's record of a reply, on whichever thread decodes the reply; throws
+// tk::json::ReadError. It reads either the reply's JSON value, which it may take apart (it is
+// not used again), or, for a record that shows values as the server wrote them, the reply as a
+// document that keeps each number's written form (tk::json::Document::sentText).
+struct RecordReader {
+    using FromJson = std::function<std::any(boost::json::value &&)>;
+    using FromDocument = std::function<std::any(tk::json::Document &&)>;
+
+    RecordReader() = default;
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<std::any, F &, boost::json::value &&>>>
+    RecordReader(F fromJson) : fromJson(std::move(fromJson)) // NOLINT: a plain reader converts
+    {
+    }
+
+    FromJson fromJson;
+    FromDocument fromDocument;
+
+    explicit operator bool() const { return fromJson || fromDocument; }
+};
 
 // The reader of record R, as ResponseModel::recordAs<R>() finds it.
 template <class R>
@@ -27,6 +44,16 @@ RecordReader readerOf()
         return std::make_shared<const R>(tk::json::readReleasing<R>(std::move(v)));
     };
 }
+
+// The reader whose record is the reply's document itself (see replyDocument). The operations
+// screens, the counter and the chat read their replies so: decoded once, where the reply is
+// decoded (on a worker when it is large), never parsed again from a text.
+RecordReader documentReader();
+
+// The document of a reply: the one documentReader() made, else read from the reply's text.
+// Throws tk::json::ReadError when the reply is not JSON (the empty reply of a failed request
+// included).
+std::shared_ptr<const tk::json::Document> replyDocument(const ResponseModel &reply);
 
 // What the status table reads of a reply.
 struct ReplyFacts {

@@ -421,9 +421,10 @@ QCoro::Task<> AttendanceScreen::loadStatus()
     const ResponseModel result = co_await get(QStringLiteral("attendance/status"));
     if (!alive || !m_statusTickets.isNewest(ticket))
         co_return;
-    if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
+    if (result.statusCode == 200 && result.hasBody) {
         try {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             if (const ops::bj::value *data = ops::isSuccess(reply) ? ops::dataOf(reply) : nullptr) {
                 const ops::Map &status = tk::json::expectObject(*data, "\"data\"");
                 const ops::bj::value *in = status.if_contains("is_clocked_in");
@@ -471,8 +472,9 @@ QCoro::Task<> AttendanceScreen::toggleClock()
     QString error;
     bool accepted = false;
     try {
-        if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+        if (result.statusCode == 200 && result.hasBody) {
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             const QString message = reply.is_object() ? ops::text(reply.get_object(), "message") : QString();
             if (!ops::isSuccess(reply)) {
                 error = message.isEmpty() ? tk::tr("Could not record attendance.") : message;

@@ -137,9 +137,10 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
     const ResponseModel result = co_await post(QStringLiteral("expenses"), fields);
     // The outcome is told even when the screen has closed meanwhile; only a screen still there reloads.
     const QString failed = tk::tr("Failed to save expense.");
-    if ((result.statusCode == 200 || result.statusCode == 201) && !result.responseJson.isEmpty()) {
+    if ((result.statusCode == 200 || result.statusCode == 201) && result.hasBody) {
         try {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             if (ops::isSuccess(reply)) {
                 if (sheet)
                     sheet->close();
@@ -195,10 +196,10 @@ QCoro::Task<> ExpenseScreen::saveCategory(QPointer<OpsFormDialog> dialog, Custom
     const QString failed = tk::tr("Failed to create category.");
     std::optional<ops::bj::value> created;
     try {
-        if ((result.statusCode == 200 || result.statusCode == 201) && !result.responseJson.isEmpty()) {
-            ops::bj::value reply = ops::decode(result.responseJson);
-            if (ops::isSuccess(reply))
-                created = std::move(reply);
+        if ((result.statusCode == 200 || result.statusCode == 201) && result.hasBody) {
+            const auto document = replyDocument(result);
+            if (ops::isSuccess(document->value()))
+                created = document->value();
         }
     } catch (const std::exception &e) {
         CustomSnackBar::error({tk::tr("Error: ") + QString::fromUtf8(e.what())});

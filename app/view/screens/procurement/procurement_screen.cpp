@@ -59,12 +59,12 @@ QString refusalText(const ops::bj::value &reply, const QString &fallback)
 
 // Whether a 200 or 201 reply refuses what was sent ("success" is false); an empty or unreadable
 // reply counts as accepted.
-std::optional<ops::bj::value> refusalOf(const QString &text)
+std::optional<ops::bj::value> refusalOf(const ResponseModel &result)
 {
     try {
-        ops::bj::value reply = ops::decode(text);
-        if (ops::isRefusal(reply))
-            return reply;
+        const auto document = replyDocument(result);
+        if (ops::isRefusal(document->value()))
+            return document->value();
     } catch (const tk::json::ReadError &) {
     }
     return std::nullopt;
@@ -224,7 +224,7 @@ bool ProcurementScreen::takeSaveResult(const ResponseModel &result, OpsFormSheet
 {
     if (result.statusCode == 201 || result.statusCode == 200) {
         // A refusal is not a success: the sheet stays open with everything typed.
-        if (const auto refusal = refusalOf(result.responseJson)) {
+        if (const auto refusal = refusalOf(result)) {
             CustomSnackBar::error({refusalText(*refusal, failed)});
             return false;
         }
@@ -239,8 +239,8 @@ bool ProcurementScreen::takeSaveResult(const ResponseModel &result, OpsFormSheet
         return false;
     }
     try {
-        const ops::bj::value reply = ops::decode(result.responseJson);
-        CustomSnackBar::error({ops::messageOf(reply).value_or(failed)});
+        const auto document = replyDocument(result);
+        CustomSnackBar::error({ops::messageOf(document->value()).value_or(failed)});
     } catch (const std::exception &e) {
         CustomSnackBar::error({errorPrefix + QString::fromUtf8(e.what())});
     }

@@ -304,8 +304,8 @@ VynChatAnswer VynChatAnswer::read(const ResponseModel &response)
     if (response.statusCode != 200)
         return answer;
     try {
-        const boost::json::value value = tk::json::parse(response.responseJson);
-        const boost::json::object &reply = tk::json::expectObject(value, "the reply");
+        const auto document = replyDocument(response);
+        const boost::json::object &reply = tk::json::expectObject(document->value(), "the reply");
         const boost::json::value *success = reply.if_contains("success");
         if (!success || !success->is_bool() || !success->as_bool())
             return answer;
@@ -484,7 +484,7 @@ QCoro::Task<> VynChatScreen::sendQueued()
         ResponseModel response;
         if (QPointer<ApiClient> api = apiClient)
             response = co_await api->request(UrlContainer::baseUrl() + QStringLiteral("vyn/chat"), QStringLiteral("post"),
-                                             body, {.passHeader = true});
+                                             body, {.passHeader = true}, documentReader());
         if (!alive)
             co_return;
         m_queue.pop_front();

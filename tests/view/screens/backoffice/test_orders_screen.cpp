@@ -54,6 +54,10 @@ private slots:
                                         << "W-8, Date: 2026-03-02, Rs. 100.00, New";
         QTest::newRow("a party that is a number") << R"({"id": 9, "company_name": 42, "order_value": "1.00"})"
                                                   << "#9, Date: , Party: 42, Rs. 1.00, New";
+        QTest::newRow("a value that is a number with its cents") << R"({"id": 10, "order_value": 1500.00})"
+                                                                 << "#10, Date: , Rs. 1500.00, New";
+        QTest::newRow("a value in exponent form") << R"({"id": 11, "order_value": 1.5e3})"
+                                                  << "#11, Date: , Rs. 1.5e3, New";
     }
     void cardsShowTheServersTexts()
     {
@@ -132,6 +136,21 @@ private slots:
         QTRY_VERIFY(!f.find<OrderDetailsSheet>(QStringLiteral("orderDetailsSheet")));
         QVERIFY(openSheet(f, screen, 0));
         QCOMPARE(f.world.server.requestsTo("orders/40").size(), size_t(2)); // nothing is cached
+    }
+
+    // The sheet's amounts are the server's own digits too, when it sends them as numbers.
+    void theSheetShowsAmountsAsSent()
+    {
+        Fixture f;
+        f.world.server.script("orders", reply(200, R"({"success": true, "data": [{"id": 40, "order_value": 1500.00}]})"));
+        f.world.server.script("orders/40", reply(200, R"({"success": true, "data": {"id": 40, "order_value": 1500.00,
+            "items": [{"title": "Soap", "quantity": 2, "unit_type": "pcs", "rate": 99.50, "total": 199.00}]}})"));
+        OrdersScreen *screen = f.openLoaded<OrdersScreen>(RouteHelper::ordersScreen);
+        QVERIFY(screen);
+        QVERIFY(openSheet(f, screen, 0));
+        QCOMPARE(shown(f, "grandTotal"), QStringLiteral("Rs. 1500.00"));
+        QCOMPARE(shown(f, "orderItemQuantity"), QStringLiteral("Qty: 2 pcs @ Rs. 99.50"));
+        QCOMPARE(shown(f, "orderItemTotal"), QStringLiteral("Rs. 199.00"));
     }
 
     void aSheetWithoutAnOrderSaysItCouldNotBeLoaded_data()
