@@ -253,7 +253,7 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs")));
 
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("logsHeader"));

@@ -33,14 +33,12 @@
 
 namespace {
 
-const QColor kBar(0x11, 0x11, 0x11);
-
 class Bar : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), kBar);
+        p.fillRect(rect(), AppTheme::current().appBarBackground);
     }
 };
 

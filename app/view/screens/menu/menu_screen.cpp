@@ -184,7 +184,7 @@ MenuScreen::MenuScreen(QWidget *parent) : WillPopWidget(new QWidget, RouteHelper
     auto *column = new QVBoxLayout(child());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("Settings"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("Settings")));
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("menuScroll"));
