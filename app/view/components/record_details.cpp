@@ -182,11 +182,7 @@ LineItemsCard::LineItemsCard(QWidget *parent) : CustomCard(nullptr, parent)
 void LineItemsCard::setLines(const QList<Line> &lines, const QString &currency)
 {
     if (lines.size() != m_items.size()) {
-        while (QLayoutItem *item = m_column->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        look::emptyLayout(m_column);
         m_items.clear();
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)

@@ -340,14 +340,7 @@ void ApiLogsScreen::rebuild()
     m_details->setAccessibleName(m_details->text());
     m_errorsChip->setChecked(errorsOnly);
 
-    while (m_list->count() > 1) {
-        QLayoutItem *item = m_list->takeAt(0);
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_list, 1);
     int shown = 0;
     for (const ApiLogEntry &entry : logs) {
         if (errorsOnly && !isFailure(entry.statusCode))

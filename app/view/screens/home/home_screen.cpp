@@ -296,13 +296,7 @@ void HomeScreen::refreshProjects()
     if (key == m_projectsKey)
         return;
     m_projectsKey = key;
-    while (QLayoutItem *item = m_projectList->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_projectList);
     if (projects.isEmpty()) {
         m_projectList->addWidget(new NoDataWidget(QStringLiteral("Sorry! there are no data to show")));
         return;

@@ -234,11 +234,7 @@ void InvoiceDetailsScreen::fillPayments(const std::optional<QList<InvoiceDetails
 {
     const QList<InvoiceDetailsPayment> list = payments.value_or(QList<InvoiceDetailsPayment>());
     if (list.size() != m_payments.size()) {
-        while (QLayoutItem *item = m_paymentsColumn->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        look::emptyLayout(m_paymentsColumn);
         m_payments.clear();
         for (int i = 0; i < list.size(); ++i) {
             if (i > 0)

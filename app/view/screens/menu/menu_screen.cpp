@@ -281,13 +281,7 @@ void MenuScreen::rebuildEntries()
     QString focused;
     if (auto *w = qobject_cast<MenuItems *>(QApplication::focusWidget()); w && isAncestorOf(w))
         focused = w->sourceLabel();
-    while (QLayoutItem *item = m_entries->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_entries);
     m_darkMode = nullptr;
     m_logoutSpinner = nullptr;
 
