@@ -53,10 +53,10 @@ InvoicePayment::InvoicePayment(const InvoiceDetailsPayment &payment, const QStri
     m_amount = details::label(QStringLiteral("paymentAmount"), 13);
     m_amount->setWordWrap(false);
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    m_method = details::label(QStringLiteral("paymentMethod"), 11);
-    m_date = details::label(QStringLiteral("paymentDate"), 11);
-    for (QLabel *l : {m_method, m_date})
-        l->setWordWrap(false);
+    m_method = new IconText(QStringLiteral("payments"), RecordCard::secondaryText());
+    m_method->label()->setObjectName(QStringLiteral("paymentMethod"));
+    m_date = new IconText(QStringLiteral("calendar_today"), RecordCard::secondaryText());
+    m_date->label()->setObjectName(QStringLiteral("paymentDate"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -67,15 +67,7 @@ InvoicePayment::InvoicePayment(const InvoiceDetailsPayment &payment, const QStri
     top->addWidget(m_amount);
     column->addLayout(top);
     column->addWidget(new CustomDivider(10));
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(0);
-    bottom->addStretch(1);
-    bottom->addWidget(details::iconText(QStringLiteral("payments"), m_method));
-    bottom->addSpacing(15);
-    bottom->addStretch(1);
-    bottom->addWidget(details::iconText(QStringLiteral("calendar_today"), m_date));
-    bottom->addStretch(1);
-    column->addLayout(bottom);
+    column->addLayout(details::spreadRow(m_method, m_date));
     set(payment, currency);
 }
 
@@ -88,8 +80,8 @@ void InvoicePayment::set(const InvoiceDetailsPayment &payment, const QString &cu
     const AppTheme::Data &theme = AppTheme::current();
     look::setTextColor(m_note, theme.bodyText);
     look::setTextColor(m_amount, theme.bodyText);
-    look::setTextColor(m_method, RecordCard::secondaryText());
-    look::setTextColor(m_date, RecordCard::secondaryText());
+    look::setTextColor(m_method->label(), RecordCard::secondaryText());
+    look::setTextColor(m_date->label(), RecordCard::secondaryText());
 }
 
 FiscalInvoiceBlock::FiscalInvoiceBlock(QWidget *parent) : CustomCard(nullptr, parent)
