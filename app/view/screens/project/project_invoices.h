@@ -4,21 +4,11 @@
 // view); anything else the no-data view.
 
 #include "data/model/invoice/invoices_model.h"
+#include "view/components/record_card_list.h"
 #include "view/screens/project/project_list_tab.h"
 
-class RecordCardList;
-
-class ProjectInvoices : public ProjectListTab {
+class ProjectInvoices : public ProjectRecordsTab<Invoice, RecordCardList> {
     Q_OBJECT
 public:
     explicit ProjectInvoices(QString projectId, QWidget *parent = nullptr);
-
-    RecordCardList *list() const { return m_cards; }
-
-protected:
-    bool fill(const ProjectController &controller) override;
-
-private:
-    RecordCardList *m_cards;
-    QList<Invoice> m_shown;
 };

@@ -11,8 +11,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-ProjectListTab::ProjectListTab(QString id, Load load, QWidget *parent)
-    : QWidget(parent), projectId(std::move(id)), m_load(load)
+ProjectListTab::ProjectListTab(QString id, Load load, QAbstractScrollArea *list, QWidget *parent)
+    : QWidget(parent), projectId(std::move(id)), m_load(load), m_scroll(list)
 {
     m_controller = ProjectDetailsScreen::registerChain();
     m_stack = new QStackedLayout(this);
@@ -20,12 +20,13 @@ ProjectListTab::ProjectListTab(QString id, Load load, QWidget *parent)
     m_stack->addWidget(m_loader);
 }
 
-void ProjectListTab::start(QAbstractScrollArea *list, const QMargins &margins)
+void ProjectListTab::start(Fill fill, const QMargins &margins)
 {
+    m_fill = std::move(fill);
     m_page = new QWidget;
     auto *pad = new QVBoxLayout(m_page);
     pad->setContentsMargins(margins);
-    auto *area = new tk::RefreshArea(list, [this] { return reload(); });
+    auto *area = new tk::RefreshArea(m_scroll, [this] { return reload(); });
     area->setColor(ColorResources::gold);
     pad->addWidget(area);
     m_stack->addWidget(m_page);
@@ -57,5 +58,5 @@ void ProjectListTab::refresh()
     if (!m_controller || m_controller->isLoading)
         m_stack->setCurrentWidget(m_loader);
     else
-        m_stack->setCurrentWidget(fill(*m_controller) ? m_page : static_cast<QWidget *>(m_empty));
+        m_stack->setCurrentWidget(m_fill(*m_controller) ? m_page : static_cast<QWidget *>(m_empty));
 }

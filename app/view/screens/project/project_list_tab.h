@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class CustomLoader;
@@ -26,26 +27,15 @@ public:
 
 protected:
     using Load = QCoro::Task<> (ProjectController::*)(QString projectId);
-    ProjectListTab(QString projectId, Load load, QWidget *parent);
-
-    // Puts `list` into the pull-to-refresh area with `margins` around it and starts the tab.
-    // Called once, at the end of the tab's constructor, when `fill` can run.
-    void start(QAbstractScrollArea *list, const QMargins &margins = QMargins());
+    // `list` goes into the pull-to-refresh area.
+    ProjectListTab(QString projectId, Load load, QAbstractScrollArea *list, QWidget *parent);
 
     // Fills the list from the controller once it has loaded; false shows the no-data view.
-    virtual bool fill(const ProjectController &controller) = 0;
+    using Fill = std::function<bool(const ProjectController &controller)>;
 
-    // Holds `records` as the ones shown when they are another list than `shown`, and says so:
-    // the list is made again only then, so a notify that brought nothing new keeps it as it is.
-    // Holding them also keeps their data (and so its address) while they show.
-    template <class Record>
-    static bool hold(QList<Record> &shown, const QList<Record> &records)
-    {
-        if (records.constData() == shown.constData())
-            return false;
-        shown = records;
-        return true;
-    }
+    // Starts the tab: `margins` around the pull-to-refresh area, the shared flag raised, the
+    // load after the first frame. Called once, at the end of the tab's constructor.
+    void start(Fill fill, const QMargins &margins = QMargins());
 
 private:
     void refresh();
@@ -53,8 +43,40 @@ private:
 
     QPointer<ProjectController> m_controller;
     Load m_load;
+    Fill m_fill;
+    QAbstractScrollArea *m_scroll;
     QStackedLayout *m_stack;
     CustomLoader *m_loader;
     QWidget *m_page = nullptr;
     NoDataWidget *m_empty = nullptr;
+};
+
+// A tab whose `List` shows records of type `Record`.
+template <class Record, class List>
+class ProjectRecordsTab : public ProjectListTab {
+public:
+    List *list() const { return m_list; }
+
+protected:
+    ProjectRecordsTab(QString projectId, Load load, List *list, QWidget *parent)
+        : ProjectListTab(std::move(projectId), load, list, parent), m_list(list)
+    {
+    }
+
+    // Holds `records` as the ones shown when they are another list than those shown, and says
+    // so: the list is made again only then, so a notify that brought nothing new keeps it as it
+    // is. Holding them also keeps their data (and so its address) while they show.
+    bool hold(const QList<Record> &records)
+    {
+        if (records.constData() == m_shown.constData())
+            return false;
+        m_shown = records;
+        return true;
+    }
+    const QList<Record> &shown() const { return m_shown; }
+
+    List *const m_list;
+
+private:
+    QList<Record> m_shown;
 };

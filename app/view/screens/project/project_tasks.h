@@ -6,20 +6,10 @@
 
 #include "data/model/task/tasks_model.h"
 #include "view/screens/project/project_list_tab.h"
+#include "view/screens/task/task_list.h"
 
-class TaskList;
-
-class ProjectTasks : public ProjectListTab {
+class ProjectTasks : public ProjectRecordsTab<Task, TaskList> {
     Q_OBJECT
 public:
     explicit ProjectTasks(QString projectId, QWidget *parent = nullptr);
-
-    TaskList *list() const { return m_list; }
-
-protected:
-    bool fill(const ProjectController &controller) override;
-
-private:
-    TaskList *m_list;
-    QList<Task> m_shown;
 };
