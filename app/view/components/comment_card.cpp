@@ -1,8 +1,15 @@
-#include "view/components/comment_attachment.h"
+#include "view/components/comment_card.h"
 
+#include "core/theme/app_theme.h"
 #include "core/utils/url_container.h"
 #include "tk/widgets/network_image.h"
 #include "tk/widgets/picture.h"
+#include "view/components/custom_divider.h"
+#include "view/components/look.h"
+#include "view/components/record_details.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -83,4 +90,37 @@ void CommentAttachment::place()
     m_placeholder->setVisible(!picture);
     m_image->setVisible(picture);
     updateGeometry();
+}
+
+CommentCard::CommentCard(const Content &content, const Look &look, QWidget *parent) : CustomCard(nullptr, parent)
+{
+    setObjectName(look.name);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *text = new QLabel(content.description);
+    text->setObjectName(look.name + QStringLiteral("Text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(text);
+
+    for (const QString &file : content.files) {
+        CommentAttachment *picture = look.attachment(file);
+        column->addSpacing(6);
+        column->addWidget(picture);
+        m_pictures << picture;
+    }
+    column->addWidget(new CustomDivider(10));
+
+    auto *author = new IconText(look.authorIcon, look.footerText, content.author);
+    author->setObjectName(look.name + QStringLiteral("Author"));
+    auto *date = new IconText(QStringLiteral("calendar_today"), look.footerText, content.date);
+    date->setObjectName(look.name + QStringLiteral("Date"));
+    column->addLayout(details::spreadRow(author, date));
+    setChild(body);
+
+    AppTheme::follow(this, [text] { look::setTextStyle(text, AppTheme::current().bodyText, 13); });
 }

@@ -1,54 +1,37 @@
 #include "view/screens/project/project_comments.h"
 
-#include "core/helper/date_converter.h"
-#include "core/theme/app_theme.h"
-#include "view/components/custom_card.h"
-#include "view/components/custom_divider.h"
-#include "view/components/look.h"
 #include "view/components/no_data_widget.h"
-#include "view/components/record_details.h"
 #include "view/screens/task/task_look.h"
 
-#include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+const CommentCard::Look &projectLook()
+{
+    static const CommentCard::Look look{QStringLiteral("projectComment"), QStringLiteral("account_circle"),
+                                        TaskLook::secondaryText,
+                                        [](const QString &fileName) { return new ProjectAttachment(fileName); }};
+    return look;
+}
+
+} // namespace
+
 // --- ProjectAttachment -------------------------------------------------------------------------
 
-ProjectAttachment::ProjectAttachment(const CommentFile &file, QWidget *parent)
-    : CommentAttachment(file.fileName.value_or(QString()), Failure::FullPlaceholder, parent)
+ProjectAttachment::ProjectAttachment(const QString &fileName, QWidget *parent)
+    : CommentAttachment(fileName, Failure::FullPlaceholder, parent)
 {
     setObjectName(QStringLiteral("projectAttachment"));
 }
 
 // --- ProjectComment ----------------------------------------------------------------------------
 
-ProjectComment::ProjectComment(const ProjectDetailsComment &comment, QWidget *parent) : QWidget(parent)
+ProjectComment::ProjectComment(const ProjectDetailsComment &comment, QWidget *parent)
+    : CommentCard(contentOf(comment), projectLook(), parent)
 {
-    setObjectName(QStringLiteral("projectComment"));
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *text = new QLabel(comment.description.value_or(QString()));
-    text->setObjectName(QStringLiteral("commentText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    look::setTextStyle(text, AppTheme::current().bodyText, 13);
-    column->addWidget(text);
-    if (comment.files)
-        for (const CommentFile &file : *comment.files)
-            column->addWidget(new ProjectAttachment(file));
-    column->addWidget(new CustomDivider(10));
-    column->addLayout(details::spreadRow(
-        new IconText(QStringLiteral("account_circle"), TaskLook::secondaryText, comment.createdByUser.value_or(QString())),
-        new IconText(QStringLiteral("calendar_today"), TaskLook::secondaryText,
-                     DateConverter::formatValidityDate(comment.createdAt.value_or(QString())))));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CustomCard(content));
 }
 
 // --- ProjectComments ---------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // attachment folder (no download, no link), the author and the date.
 
 #include "data/model/project/project_details_model.h"
-#include "view/components/comment_attachment.h"
+#include "view/components/comment_card.h"
 
 #include <QWidget>
 
@@ -16,10 +16,10 @@
 class ProjectAttachment : public CommentAttachment {
     Q_OBJECT
 public:
-    explicit ProjectAttachment(const CommentFile &file, QWidget *parent = nullptr);
+    explicit ProjectAttachment(const QString &fileName, QWidget *parent = nullptr);
 };
 
-class ProjectComment : public QWidget {
+class ProjectComment : public CommentCard {
     Q_OBJECT
 public:
     explicit ProjectComment(const ProjectDetailsComment &comment, QWidget *parent = nullptr);

@@ -3,8 +3,7 @@
 // with the author and the date, on a CustomCard.
 
 #include "data/model/ticket/ticket_details_model.h"
-#include "view/components/comment_attachment.h"
-#include "view/components/custom_card.h"
+#include "view/components/comment_card.h"
 
 // A picture attached to a ticket's comment; one that cannot be loaded keeps the small grey
 // no-data picture in its place.
@@ -14,15 +13,12 @@ public:
     explicit TicketAttachment(const QString &fileName, QWidget *parent = nullptr);
 };
 
-class TicketComment : public CustomCard {
+class TicketComment : public CommentCard {
     Q_OBJECT
 public:
     explicit TicketComment(TicketDetailsComment comment, QWidget *parent = nullptr);
 
     const TicketDetailsComment comment;
 
-    QList<TicketAttachment *> attachments() const { return m_attachments; }
-
-private:
-    QList<TicketAttachment *> m_attachments;
+    QList<TicketAttachment *> attachments() const;
 };
