@@ -293,6 +293,8 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
     if (scripted) {
         for (int waited = 0; waited < scripted->delayMs && !m_stopping; waited += 20)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (scripted->gate && !scripted->gate->isOpen() && !m_stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         res.status = scripted->status;
         for (const auto &[name, value] : scripted->headers)
             res.set_header(name, value);

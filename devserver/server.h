@@ -40,6 +40,17 @@ struct LoggedRequest {
     std::string field(const std::string &name) const;
 };
 
+// Holds a scripted reply back until the test opens it: the client waits as on a slow service,
+// for exactly as long as the test needs to do something meanwhile (close the screen that asked).
+class ReplyGate {
+public:
+    void open() { m_open = true; }
+    bool isOpen() const { return m_open; }
+
+private:
+    std::atomic<bool> m_open{false};
+};
+
 // A reply given instead of the route's own, for tests.
 struct ScriptedReply {
     int status = 200;
@@ -56,6 +67,8 @@ struct ScriptedReply {
     std::string method;
     // Sends the body in chunks, with no Content-Length: its size is known only at its end.
     bool chunked = false;
+    // Sent only once the gate is open (or the server stops); shared by every request it answers.
+    std::shared_ptr<ReplyGate> gate;
 };
 
 struct User {

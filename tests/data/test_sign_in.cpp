@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <boost/json.hpp>
 
 using testing::await;
@@ -155,6 +156,24 @@ private slots:
         QCOMPARE(sent.field("email"), std::string("staff@norvex.example")); // trimmed
         QVERIFY(!sent.hasHeader("authorization"));
         QCOMPARE(sent.header("x-tenant-slug"), std::string("demo"));
+    }
+
+    // Another request's 401 may replace the stack, and this controller goes with the sign-in
+    // route, while the session is being written: the sign-in completes without touching it.
+    void aSignInCompletesWhenItsControllerGoes()
+    {
+        controller->emailController->setText(QStringLiteral("staff@norvex.example"));
+        controller->passwordController->setText(QStringLiteral("Staff@2026"));
+        QPointer<LoginController> gone(controller);
+        connect(world->store, &tk::SettingsStore::written, this, [&gone](const QString &key) {
+            if (key == SettingsKeys::rememberMe && tk::registry().remove<LoginController>())
+                delete gone.data(); // at once, as when its route went just before this save
+        });
+        await(controller->loginUser());
+        QVERIFY(!gone);
+        controller = nullptr;
+        QVERIFY(world->storedToken());
+        QTRY_COMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
     }
 
     void aSessionThatCannotBeSavedFailsTheSignIn()

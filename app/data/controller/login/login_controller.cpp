@@ -84,12 +84,15 @@ QCoro::Task<> LoginController::loginUser()
 QCoro::Task<> LoginController::checkAndGotoNextStep(LoginModel model)
 {
     const LoginData &d = *model.data;
+    // Taken before the first await: a 401 of another request may replace the stack meanwhile,
+    // and this controller goes with the sign-in route; the session is written all the same.
     tk::SettingsStore *store = loginRepo->apiClient->sharedPreferences;
+    tk::CredentialStore *credentials = loginRepo->apiClient->credentials();
     // The writes between two awaits go to the file in one save; awaiting the last of them
     // gives that save's result, so the token is stored only after the first two reached it.
     store->setBool(SettingsKeys::rememberMe, rememberMe);
     require(co_await store->setString(SettingsKeys::userId, d.id.value_or(QStringLiteral("-1"))));
-    require(co_await loginRepo->apiClient->credentials()->write(SettingsKeys::accessToken, *d.token));
+    require(co_await credentials->write(SettingsKeys::accessToken, *d.token));
     store->setString(SettingsKeys::userType, d.userType);
     store->setString(SettingsKeys::userRole, d.roleTitle ? *d.roleTitle : d.type.value_or(QStringLiteral("User")));
     store->setBool(SettingsKeys::isAdmin, d.isAdmin);

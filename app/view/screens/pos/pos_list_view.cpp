@@ -3,6 +3,7 @@
 #include "view/components/look.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace pos {
@@ -17,7 +18,7 @@ PosListView::PosListView(const QString &objectName, const QString &accessibleNam
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     // A slim bar that keeps to the edge, so the cards keep their width.
@@ -33,6 +34,22 @@ void PosListView::setModel(QAbstractItemModel *model)
         if (!rows.isEmpty() && rows.first() != selection->currentIndex())
             selection->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
     });
+}
+
+bool isTypedText(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event->text().isEmpty() && event->text().at(0).isPrint() && !(event->modifiers() & chords);
+}
+
+void PosListView::keyPressEvent(QKeyEvent *event)
+{
+    // Typing is never a jump to a row here: the text goes on to the counter.
+    if (isTypedText(event)) {
+        event->ignore();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 bool ButtonRowDelegate::partEnabled(const QModelIndex &, int) const

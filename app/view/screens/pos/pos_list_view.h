@@ -3,12 +3,21 @@
 // smooth scrolling, hover tracking, the current row kept on the selected one, so a row chosen
 // through the accessibility tree is the row the keys act on), and a delegate base for rows
 // that paint their own buttons and report which was clicked.
+//
+// The search field is the scanner's field: a click on a row or its buttons leaves the keyboard
+// focus where it was, and the lists leave typed text to the counter, which hands it to the
+// field. Tab still reaches them, and their own keys still act on the current row.
 
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
+class QKeyEvent;
+
 namespace pos {
+
+// A key that types text (a scanner's digit, a letter, a blank), not a chord or a control key.
+bool isTypedText(const QKeyEvent *event);
 
 class PosListView : public QListView {
     Q_OBJECT
@@ -16,6 +25,9 @@ public:
     PosListView(const QString &objectName, const QString &accessibleName, QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 class ButtonRowDelegate : public QStyledItemDelegate {

@@ -132,8 +132,10 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     root->addLayout(m_body, 1);
 
     // The whole screen is the focus node of the F4 key: it takes the focus when the screen
-    // opens, and every key its controls leave unhandled reaches keyPressEvent().
-    setFocusPolicy(Qt::ClickFocus);
+    // opens, and every key its controls leave unhandled reaches keyPressEvent(). A click never
+    // gives it the focus: the field or list that had it keeps it, so the scanner's next code
+    // still lands in the search field.
+    setFocusPolicy(Qt::NoFocus);
     tk::afterFirstFrame(this, [this] {
         if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget()))
             setFocus(Qt::OtherFocusReason);
@@ -589,6 +591,16 @@ void PosScreen::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && !isProcessing && !cart.isEmpty()) {
         event->accept();
         checkoutSale();
+        return;
+    }
+    // Text typed anywhere else on the counter is a scan or a search: it goes to the search
+    // field, which keeps the focus for the rest of the code and its Enter.
+    if (pos::isTypedText(event) && QApplication::focusWidget() != m_searchField && m_searchField->isVisible()) {
+        m_searchField->setFocus(Qt::OtherFocusReason);
+        QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                        ushort(event->count()));
+        QCoreApplication::sendEvent(m_searchField, &typed);
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -174,7 +174,7 @@ QWidget *TasksScreen::_buildFilterPills()
 QWidget *TasksScreen::_buildMobileSingleList()
 {
     m_list = new TaskList(8);
-    m_list->setOnUpdated([this] { loadTasks(); });
+    m_list->setOnUpdated(guardedReload());
     connect(m_list, &TaskList::tapped, this, [this](int row) {
         const TaskRef task = m_list->taskModel()->taskAt(row);
         if (!task)
@@ -442,7 +442,7 @@ void TasksScreen::refreshInspector()
     if (!sameTask || m_inspectorStale) {
         if (m_inspector)
             m_inspector->deleteLater();
-        m_inspector = new TaskDetailsBottomSheet(selectedTask, [this] { loadTasks(); });
+        m_inspector = new TaskDetailsBottomSheet(selectedTask, guardedReload());
         auto *frame = new QWidget;
         frame->setAutoFillBackground(false);
         auto *pad = new QVBoxLayout(frame);
@@ -502,9 +502,15 @@ void TasksScreen::resizeEvent(QResizeEvent *event)
 
 void TasksScreen::_showCreateTaskModal()
 {
-    const QPointer<TasksScreen> self(this);
-    (new CustomBottomSheet(new CreateTaskSheet([self] {
+    (new CustomBottomSheet(new CreateTaskSheet(guardedReload())))->customBottomSheet();
+}
+
+std::function<void()> TasksScreen::guardedReload()
+{
+    // The inspectors and the create sheet call this after a confirmed change even when they
+    // (and this screen) are gone: the route may have been left while the reply was on its way.
+    return [self = QPointer<TasksScreen>(this)] {
         if (self)
             self->loadTasks();
-    })))->customBottomSheet();
+    };
 }

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -82,6 +83,8 @@ private:
     void applyReply(const struct ResponseModel &reply);
     void select(const TaskRef &task);
     void applyWidth(int width);
+    // `loadTasks` for the cards, the inspectors and the create sheet, which may outlive the screen.
+    std::function<void()> guardedReload();
 
     QWidget *_buildSearchBox();
     QWidget *_buildFilterPills();

@@ -260,6 +260,55 @@ private slots:
         QVERIFY(c.screen->cart.isEmpty());
     }
 
+    // A scanner types its code into whatever has the keyboard and ends it with Enter: after a
+    // mouse add the code must still be a search, never a second add of the clicked card.
+    void aScanAfterAMouseAddSearchesForTheCode_data()
+    {
+        QTest::addColumn<QString>("focusBefore");
+        QTest::newRow("search field") << "field";
+        QTest::newRow("the counter, as it opens") << "screen";
+        QTest::newRow("the list, reached by Tab") << "list";
+    }
+    void aScanAfterAMouseAddSearchesForTheCode()
+    {
+        QFETCH(QString, focusBefore);
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + product(1, "Tea", "150") + "," + product(2, "Biscuits", "99.5") +
+                                                     "," + product(3, "Rusk", "80") + "]"));
+        QApplication::setActiveWindow(tk::nav().view());
+        QVERIFY(c.open());
+        QVERIFY(QTest::qWaitForWindowActive(tk::nav().view()));
+        QWidget *list = c.screen->catalogueList();
+        QWidget *expected = c.searchField();
+        if (focusBefore == "field") {
+            c.searchField()->setFocus();
+        } else if (focusBefore == "screen") {
+            c.screen->setFocus();
+            expected = c.screen;
+        } else {
+            // Keyboard users reach the list from the field: past the clear button, onto the cards.
+            c.searchField()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            expected = list;
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+
+        c.clickAdd(2);
+        QCOMPARE(c.cartLines(), QStringList{"Rusk, quantity 1, Rs. 80.00"});
+        QCOMPARE(QApplication::focusWidget(), expected);
+
+        const size_t before = c.world.server.requestsTo("pos/items").size();
+        for (const QChar digit : QStringLiteral("8960012"))
+            QTest::keyClick(QApplication::focusWidget(), digit.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(c.world.server.requestsTo("pos/items").size(), before + 1);
+        QCOMPARE(c.world.server.requestsTo("pos/items").back().query, std::string("q=8960012"));
+        QVERIFY(c.waitForCatalogue());
+        QCOMPARE(c.searchField()->text(), QStringLiteral("8960012"));
+        QCOMPARE(c.cartLines(), QStringList{"Rusk, quantity 1, Rs. 80.00"});
+    }
+
     void sumsAreExactDecimals_data()
     {
         QTest::addColumn<QString>("rows");

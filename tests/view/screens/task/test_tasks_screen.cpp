@@ -433,6 +433,52 @@ private slots:
         QCOMPARE(requestsTo("tasks"), size_t(2)); // a note reloads nothing
     }
 
+    // A status change the server confirms only after the screen was left: the inspector still
+    // tells its success and calls back, and nothing runs on the gone screen (no reload).
+    void aChangeConfirmedAfterLeavingTouchesNoScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("the right pane's inspector") << 1280;
+        QTest::newRow("a card's inspector sheet") << 700;
+    }
+    void aChangeConfirmedAfterLeavingTouchesNoScreen()
+    {
+        QFETCH(int, width);
+        world->server.script("tasks", reply(200, list({row("7", "Alpha", "1")})));
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        devserver::ScriptedReply confirmed = reply(200, R"({"success":true,"message":"Updated"})");
+        confirmed.gate = gate;
+        world->server.script("tasks/7/status", confirmed);
+        tk::nav().view()->resize(width, 800);
+        tk::nav().view()->show();
+        tk::nav().offAll(RouteHelper::dashboardScreen);
+        tk::nav().push(RouteHelper::tasksScreen);
+        screen = qobject_cast<TasksScreen *>(tk::nav().currentPage());
+        QVERIFY(screen);
+        QTRY_VERIFY(!screen->isLoading);
+        TaskDetailsBottomSheet *inspector = screen->inspector();
+        if (!inspector) {
+            tapRow(0);
+            QVERIFY(tk::nav().isBottomSheetOpen());
+            inspector = tk::nav().topOverlay()->findChild<TaskDetailsBottomSheet *>();
+        }
+        QVERIFY(inspector);
+        QTest::mouseClick(inspector->findChild<StatusChip *>(QStringLiteral("statusChip:2")), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("tasks/7/status", "POST"), size_t(1));
+
+        const QPointer<TasksScreen> left(screen);
+        const QPointer<TaskDetailsBottomSheet> closed(inspector);
+        screen = nullptr;
+        QVERIFY(tk::nav().back());
+        QTRY_VERIFY(!left && !closed);
+        gate->open();
+        QTRY_VERIFY(tk::nav().currentSnackBar());
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("success: Status updated to In Progress")});
+        QCoreApplication::processEvents();
+        QCOMPARE(requestsTo("tasks"), size_t(1));
+        QCOMPARE(tk::nav().current(), RouteHelper::dashboardScreen);
+    }
+
     // Two loads overlap: the older reply arrives last and is dropped; the loader stays until
     // the newest has answered.
     void theNewestLoadWins()
