@@ -249,6 +249,30 @@ private slots:
         }
     }
 
+    // Only a byte-order mark at the very start of a body is dropped; inside a value it stays.
+    void byteOrderMarks_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QByteArray refusal("{\"success\":false,\"message\":\"");
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("before the body") << bom + refusal + "x\"}" << "x";
+        QTest::newRow("a value that is only a mark") << refusal + bom + "\"}" << mark;
+        QTest::newRow("both") << bom + refusal + bom + "\"}" << mark;
+        QTest::newRow("two at the start of a value") << refusal + bom + bom + "ok\"}" << mark + mark + "ok";
+        QTest::newRow("written as an escape") << refusal + "\\uFEFF\"}" << mark;
+    }
+    void byteOrderMarks()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        world->server.script("probe", reply(200, body.toStdString(), "application/json"));
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("token");        // "-" for none stored

@@ -9,9 +9,12 @@
 #include "support/test_support.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
+#include "view/components/crm_screens.h"
+#include "view/screens/project/project_details_screen.h"
 
 #include <QRegularExpression>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -96,18 +99,10 @@ private slots:
 
     void theRoutesStandInTheTablesOrder()
     {
-        const QStringList all = tableNames();
         QStringList listed;
         for (const auto &[name, builder] : RouteHelper().routes)
             listed << name;
-        QCOMPARE(listed.size(), int(QSet<QString>(listed.begin(), listed.end()).size())); // each name once
-        int at = -1;
-        for (const QString &name : listed) {
-            const int index = all.indexOf(name);
-            QVERIFY2(index >= 0, qPrintable(name + QStringLiteral(" is no route of the table")));
-            QVERIFY2(index > at, qPrintable(name + QStringLiteral(" stands out of order")));
-            at = index;
-        }
+        QCOMPARE(listed, tableNames());
     }
 
     void everyRouteBuildsItsScreen_data()
@@ -122,14 +117,40 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, screen);
         const tk::RouteTable table = RouteHelper().table();
-        if (!table.contains(route))
-            QSKIP(qPrintable(route + QStringLiteral(": its screen is not built yet")));
+        QVERIFY2(table.contains(route), qPrintable(route + QStringLiteral(" is missing")));
         // Built as the navigator builds a page: its registrations go with it.
         const QVariant argument = route.endsWith(QLatin1String("_details_screen")) ? QVariant(QStringLiteral("1")) : QVariant();
         tk::registry().beginRoute(1000);
         QWidget *page = table.value(route)(argument);
         tk::registry().endRoute();
         QVERIFY(isScreen(page, screen.toLatin1().constData()));
+        delete page;
+        tk::registry().removeRoute(1000);
+    }
+
+    // The rule tested above is the one the detail builders apply.
+    void theDetailRoutesTakeTheirIdByTheRule_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariant>("argument");
+        const QVariant arguments[] = {QVariant(QStringLiteral("42")), QVariant(7), QVariant(), QVariant(QString())};
+        for (const Page &p : kTable)
+            if (QByteArray(p.route).endsWith("_details_screen"))
+                for (const QVariant &a : arguments)
+                    QTest::addRow("%s %s", p.route, a.isValid() ? qPrintable(a.toString()) : "none")
+                        << QString::fromLatin1(p.route) << a;
+    }
+    void theDetailRoutesTakeTheirIdByTheRule()
+    {
+        QFETCH(QString, route);
+        QFETCH(QVariant, argument);
+        tk::registry().beginRoute(1000);
+        QWidget *page = RouteHelper().table().value(route)(argument);
+        tk::registry().endRoute();
+        auto *details = qobject_cast<CrmDetailsScreen *>(page);
+        auto *project = qobject_cast<ProjectDetailsScreen *>(page);
+        QVERIFY(details || project);
+        QCOMPARE(details ? details->recordId() : project->projectId, RouteHelper::idArgument(argument));
         delete page;
         tk::registry().removeRoute(1000);
     }
@@ -159,6 +180,22 @@ private slots:
         QTest::newRow("a fraction") << QVariant(QStringLiteral("4.5")) << "4.5" << 1;
         QTest::newRow("blanks around digits") << QVariant(QStringLiteral(" 9 ")) << " 9 " << 9;
         QTest::newRow("a number of another kind") << QVariant(2.0) << "2" << 1;
+        // Beyond the id's range a number is one of another kind, never one wrapped into range.
+        QTest::newRow("largest id") << QVariant(2147483647) << "2147483647" << 2147483647;
+        QTest::newRow("largest id as text") << QVariant(QStringLiteral("2147483647")) << "2147483647" << 2147483647;
+        QTest::newRow("a negative integer") << QVariant(-3) << "-3" << -3;
+        QTest::newRow("smallest id") << QVariant(qlonglong(-2147483648LL)) << "-2147483648" << int(-2147483648LL);
+        QTest::newRow("one beyond the largest id") << QVariant(qlonglong(2147483648LL)) << "2147483648" << 1;
+        QTest::newRow("one below the smallest id") << QVariant(qlonglong(-2147483649LL)) << "-2147483649" << 1;
+        QTest::newRow("2^32 + 1") << QVariant(qlonglong(4294967297LL)) << "4294967297" << 1;
+        QTest::newRow("2^32 + 2, unsigned") << QVariant(qulonglong(4294967298ULL)) << "4294967298" << 1;
+        QTest::newRow("2^32 + 1 as text") << QVariant(QStringLiteral("4294967297")) << "4294967297" << 1;
+        QTest::newRow("largest unsigned") << QVariant(std::numeric_limits<qulonglong>::max()) << "18446744073709551615"
+                                          << 1;
+        QTest::newRow("largest unsigned 32 bits") << QVariant(std::numeric_limits<uint>::max()) << "4294967295" << 1;
+        QTest::newRow("largest unsigned as text") << QVariant(QStringLiteral("18446744073709551615"))
+                                                  << "18446744073709551615" << 1;
+        QTest::newRow("a small unsigned") << QVariant(5u) << "5" << 5;
     }
     void theArgumentRules()
     {

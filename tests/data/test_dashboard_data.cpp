@@ -121,6 +121,12 @@ private slots:
         QTest::newRow("whole fraction") << "1500.0" << qint64(1500);
         QTest::newRow("letters") << "\"many\"" << qint64(0);
         QTest::newRow("null") << "null" << qint64(0);
+        QTest::newRow("an exponent") << "\"1.5e3\"" << qint64(1500);
+        // Beyond what the counter holds, as text and written out alike.
+        QTest::newRow("an exponent beyond any count") << "\"110e130\"" << qint64(0);
+        QTest::newRow("its digits written out") << "\"11" + QString(131, QLatin1Char('0')) + "\"" << qint64(0);
+        QTest::newRow("beyond 64 bits") << "\"9223372036854775808\"" << qint64(0);
+        QTest::newRow("the largest count") << "\"9223372036854775807\"" << qint64(9223372036854775807LL);
     }
     void counters()
     {

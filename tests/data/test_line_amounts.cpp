@@ -131,7 +131,7 @@ private slots:
     void balanceDueIsValueMinusPaid_data()
     {
         QTest::addColumn<QString>("fields");
-        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("balance"); // null: no balance
         QTest::newRow("1500 minus 400") << R"("invoice_value":"1500","payment_received":"400")" << "1100";
         QTest::newRow("written with decimals") << R"("invoice_value":"1500.00","payment_received":"400.00")" << "1100.00";
         QTest::newRow("decimals on one side") << R"("invoice_value":"1500.00","payment_received":400)" << "1100.00";
@@ -139,9 +139,15 @@ private slots:
                                                       << "1499.875";
         QTest::newRow("JSON numbers") << R"("invoice_value":1500.0,"payment_received":400)" << "1100.0";
         QTest::newRow("an exponent") << R"("invoice_value":"1.5e3","payment_received":"400")" << "1100";
-        QTest::newRow("no value") << R"("payment_received":"400.00")" << "-400.00";
+        // No balance can be told without both amounts: never the payments shown as a credit.
+        QTest::newRow("no value") << R"("payment_received":"400.00")" << QString();
+        QTest::newRow("a null value") << R"("invoice_value":null,"payment_received":"400")" << QString();
+        QTest::newRow("an empty value") << R"("invoice_value":"","payment_received":"400")" << QString();
         QTest::newRow("a value that does not read") << R"("invoice_value":"Rs. 1,500.00","payment_received":"400")"
-                                                    << "-400";
+                                                    << QString();
+        QTest::newRow("a value of another type") << R"("invoice_value":true,"payment_received":"400")" << QString();
+        QTest::newRow("a paid amount that does not read") << R"("invoice_value":"1500","payment_received":"Rs. 400")"
+                                                          << QString();
         QTest::newRow("nothing paid") << R"("invoice_value":"1500","payment_received":"0")" << "1500";
         QTest::newRow("overpaid") << R"("invoice_value":"400","payment_received":"1500")" << "-1100";
         QTest::newRow("fractions") << R"("invoice_value":"1500.5","payment_received":"0.25")" << "1500.25";
@@ -153,7 +159,7 @@ private slots:
         QFETCH(QString, balance);
         const std::string extra = "," + fields.toStdString();
         auto *c = static_cast<InvoiceController *>(loaded(*world, QStringLiteral("invoice"), detailsWith({}, extra.c_str())));
-        QCOMPARE(c->balanceDueText(), balance);
+        QCOMPARE(c->balanceDueText(), balance.isNull() ? std::nullopt : std::optional<QString>(balance));
     }
 
     // The subtotal always belongs to the record held: a failed refresh keeps both.

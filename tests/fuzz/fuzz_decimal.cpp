@@ -1,7 +1,8 @@
 // The decimal type on arbitrary text: two numbers, one on each side of the first line break.
-// What parses writes a text that parses to the same number, with or without the point; sums,
-// differences and products are exact ((a + b) - b is a, a * 1 is a); rounding and the 64-bit
-// form never fail. libFuzzer's time-out catches a slow path on long digit strings.
+// What parses writes a text of at most 64 digits that parses to the same number, with or
+// without the point; sums, differences and products are exact ((a + b) - b is a, a * 1 is a);
+// rounding and the 64-bit form never fail. libFuzzer's time-out catches a slow path on long
+// digit strings.
 
 #include "fuzz_support.h"
 #include "tk/decimal.h"
@@ -18,28 +19,11 @@ std::string show(const tk::Decimal &d)
     return d.toString().toStdString();
 }
 
-// The power of ten of the first significant digit of a written number ("1500" 3, "0.05" -2).
-int magnitude(const QString &text)
-{
-    const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? digits : digits.left(point);
-    if (whole != QLatin1String("0"))
-        return int(whole.size()) - 1;
-    qsizetype zeros = 0;
-    while (point + 1 + zeros < digits.size() && digits[point + 1 + zeros] == QLatin1Char('0'))
-        ++zeros;
-    return -int(zeros) - 1;
-}
-
 void selfConsistent(const tk::Decimal &d)
 {
     const QString text = d.toString();
-    // Sums and products may leave the range the reader takes (about that of a double) or the
-    // length it takes (64 digits); inside both, every written number reads back as itself.
-    const int power = magnitude(text);
-    if (d != tk::Decimal(0) && (power > 300 || power < -300))
-        return;
+    // Sums and products may leave the length the reader takes (64 digits); inside it, every
+    // written number reads back as itself.
     const QString longest = d.toStringWithPoint();
     if (std::count_if(longest.begin(), longest.end(), [](QChar c) { return c.isDigit(); }) > 64)
         return;
@@ -67,10 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const auto a = tk::Decimal::parse(left);
     const auto b = tk::Decimal::parse(right);
-    if (a)
-        selfConsistent(*a);
-    if (b)
-        selfConsistent(*b);
+    for (const auto &read : {a, b})
+        if (read) {
+            // One bound both ways: what was read writes a text the reader takes.
+            const QString text = read->toString();
+            fuzz::check(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) <= 64,
+                        "a number read writes more digits than the reader takes", text.toStdString());
+            selfConsistent(*read);
+        }
     if (a && b) {
         const tk::Decimal sum = *a + *b;
         fuzz::check(sum - *b == *a, "(a + b) - b is not a", show(*a) + " " + show(*b));

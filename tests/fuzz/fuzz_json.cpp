@@ -1,6 +1,7 @@
 // The JSON readers on arbitrary bytes: parsing fails only with a read error; what parses is
-// written back as JSON that parses to the same text again; the strict reading of every kind of
-// field fails only with a read error, and the lenient one only where the field is an integer.
+// written back as JSON that parses to the same text again; the text form of a fraction is the
+// shortest decimal that reads back as it; the strict reading of every kind of field fails only
+// with a read error, and the lenient one only where the field is an integer.
 
 #include "fuzz_support.h"
 #include "tk/json.h"
@@ -8,13 +9,46 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <charconv>
 #include <cstdint>
+#include <string>
 
 namespace {
 
 namespace bj = boost::json;
 using tk::json::Discipline;
 using tk::json::Text;
+
+// The significant digits of a written number: "0.00150" and "1.5e-3" both give "15".
+std::string significantDigits(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text.substr(0, text.find_first_of("eE")))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return "0";
+    return digits.substr(first, digits.find_last_not_of('0') - first + 1);
+}
+
+// The text form of a fraction reads back as the same number and has no more digits than the
+// shortest text that does.
+void checkNumberText(const bj::value &v)
+{
+    if (!v.is_double())
+        return;
+    const double d = v.get_double();
+    const std::string text = tk::json::textForm(v).toStdString();
+    double back = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
+    fuzz::check(read.ec == std::errc() && read.ptr == text.data() + text.size() && back == d,
+                "the text form of a number reads as another number", text);
+    char shortest[64];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, d, std::chars_format::scientific);
+    fuzz::check(significantDigits(text) == significantDigits(std::string_view(shortest, size_t(written.ptr - shortest))),
+                "the text form of a number is not its shortest decimal", text);
+}
 
 // One field of every maker, read from the same value under both disciplines.
 template <Discipline D>
@@ -42,7 +76,7 @@ void visit(const bj::value &v, int depth, int &budget)
 {
     if (--budget < 0)
         return;
-    (void)tk::json::textForm(v);
+    checkNumberText(v);
     bj::object o;
     o["v"] = v;
     const bj::value probe(std::move(o));

@@ -27,9 +27,18 @@ private slots:
         QTest::newRow("below a double") << "1e-500" << "0";
         QTest::newRow("bare exponent") << "1e" << "";
         QTest::newRow("too small for a double") << "1e-400" << "0";
-        QTest::newRow("smallest step of a double") << "5e-324" << "0." + QString(323, QLatin1Char('0')) + "5";
-        QTest::newRow("largest double") << "1.7976931348623157e308"
-                                        << "17976931348623157" + QString(292, QLatin1Char('0'));
+        // A value is taken only when its own text is one the reader takes: 64 digits at most.
+        QTest::newRow("smallest step of a double") << "5e-324" << "";
+        QTest::newRow("largest double") << "1.7976931348623157e308" << "";
+        QTest::newRow("an exponent that writes 133 digits") << "110e130" << "";
+        QTest::newRow("an exponent that writes 64 digits") << "1e63" << "1" + QString(63, QLatin1Char('0'));
+        QTest::newRow("an exponent that writes 65 digits") << "1e64" << "";
+        QTest::newRow("digits and exponent that write 64") << "123.45e61" << "12345" + QString(59, QLatin1Char('0'));
+        QTest::newRow("a small exponent that writes 64 digits") << "1e-63" << "0." + QString(62, QLatin1Char('0')) + "1";
+        QTest::newRow("a small exponent that writes 65 digits") << "1e-64" << "";
+        QTest::newRow("a fraction's digits moved left") << "1.25e-61" << "0." + QString(60, QLatin1Char('0')) + "125";
+        QTest::newRow("negative, 63 digits") << "-9.9e62" << "-99" + QString(61, QLatin1Char('0'));
+        QTest::newRow("zeros with any exponent") << "0e999999" << "0";
         QTest::newRow("just beyond a double") << "1.8e308" << "";
         QTest::newRow("64 digits") << QString(32, QLatin1Char('9')) + "." + QString(32, QLatin1Char('9'))
                                    << QString(32, QLatin1Char('9')) + "." + QString(32, QLatin1Char('9'));
@@ -42,10 +51,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, value);
         const auto d = tk::Decimal::parse(text);
-        if (value.isEmpty())
+        if (value.isEmpty()) {
             QVERIFY(!d);
-        else
-            QCOMPARE(d->toString(), value);
+            return;
+        }
+        QVERIFY(d);
+        QCOMPARE(d->toString(), value);
+        // What was read writes a text that reads back as it.
+        QCOMPARE(tk::Decimal::parse(d->toString()), d);
     }
 
     void sumsAreExact()

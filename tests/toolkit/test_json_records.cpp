@@ -65,8 +65,19 @@ private slots:
         QTest::newRow("whole fraction") << "1500.00" << "1500.0";
         QTest::newRow("negative") << "-2.5" << "-2.5";
         QTest::newRow("exponent whole") << "1e2" << "100.0";
-        QTest::newRow("large") << "1e21" << "1e+21";
-        QTest::newRow("tiny") << "1.5e-7" << "1.5e-7";
+        // The shortest digits of the value, written out in plain digits at every magnitude.
+        QTest::newRow("large") << "1e21" << "1000000000000000000000.0";
+        QTest::newRow("tiny") << "1.5e-7" << "0.00000015";
+        QTest::newRow("negative tiny") << "-1e-7" << "-0.0000001";
+        QTest::newRow("large, not its binary digits") << "7.47708026876817e20" << "747708026876817000000.0";
+        QTest::newRow("large with a fraction's digits") << "1.2345678901234566e25" << "12345678901234566000000000.0";
+        QTest::newRow("beyond 64 bits, written whole") << "123456789012345678901234" << "123456789012345690000000.0";
+        QTest::newRow("one millionth") << "0.000001" << "0.000001";
+        QTest::newRow("digits both sides") << "123456.789e-3" << "123.456789";
+        QTest::newRow("zero") << "0.0" << "0.0";
+        QTest::newRow("negative zero") << "-0.0" << "-0.0";
+        QTest::newRow("largest double") << "1.7976931348623157e308" << "17976931348623157" + QString(292, QLatin1Char('0')) + ".0";
+        QTest::newRow("smallest step of a double") << "5e-324" << "0." + QString(323, QLatin1Char('0')) + "5";
         QTest::newRow("shortest") << "0.1" << "0.1";
         QTest::newRow("big integer") << "18446744073709551615" << "18446744073709551615";
         QTest::newRow("true") << "true" << "true";
@@ -79,6 +90,30 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QString, text);
         QCOMPARE(textForm(parse(json)), text);
+    }
+
+    // A byte-order mark inside a value is a character like any other, also at its start.
+    void stringsKeepByteOrderMarks_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("only a mark") << "\"" + bom + "\"" << mark;
+        QTest::newRow("a mark first") << "\"" + bom + "ok\"" << mark + "ok";
+        QTest::newRow("two marks first") << "\"" + bom + bom + "\"" << mark + mark;
+        QTest::newRow("a mark last") << "\"ok" + bom + "\"" << "ok" + mark;
+        QTest::newRow("as an escape") << QByteArray(R"("\uFEFF")") << mark;
+        QTest::newRow("in a list") << "[\"" + bom + "\"]" << "[\"" + mark + "\"]";
+    }
+    void stringsKeepByteOrderMarks()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        const bj::value v = parse(std::string_view(json.constData(), size_t(json.size())));
+        QCOMPARE(textForm(v), text);
+        const bj::value record = bj::object{{"name", v}};
+        QCOMPARE(read<Item>(record).name, Text(text));
     }
 
     void lenientTakesTheTextOfAnyValue()
@@ -157,10 +192,11 @@ private slots:
             QTest::newRow(amount) << amount << amount;
         QTest::newRow("negative") << "-101047167460630.67" << "-101047167460630.67";
         QTest::newRow("exponent") << "1.2572806372128861e14" << "125728063721288.61";
-        QTest::newRow("integer beyond 64 bits") << "123456789012345678901234567890" << "1.2345678901234568e+29";
+        QTest::newRow("integer beyond 64 bits") << "123456789012345678901234567890"
+                                                << "123456789012345680000000000000.0";
         QTest::newRow("long run of zeros") << "1." + QString(60000, QLatin1Char('0')) << "1.0";
         QTest::newRow("below a double reads as zero") << "1e-400" << "0.0";
-        QTest::newRow("smallest double") << "5e-324" << "5e-324";
+        QTest::newRow("smallest double") << "5e-324" << "0." + QString(323, QLatin1Char('0')) + "5";
         QTest::newRow("beyond a double keeps its text") << "1e400" << "1e400";
         QTest::newRow("negative beyond a double") << "-2.5E+308" << "-2.5E+308";
         QTest::newRow("inside a list") << "[1e400, 98388282010092.55]" << R"(["1e400",98388282010092.55])";

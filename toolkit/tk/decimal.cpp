@@ -71,34 +71,36 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     Decimal d;
     if (firstSignificant == std::string::npos)
         return d;
-    // The range is that of a double: the exact conversion says whether the value lies beyond it
-    // (nothing) or below its smallest step (zero, as it would read there).
-    std::string plain = '0' + digits;
-    if (fractionDigits > 0)
-        plain.insert(plain.size() - size_t(fractionDigits), 1, '.');
-    plain += 'e' + std::to_string(exponent);
-    double asDouble = 0;
-    const auto converted = std::from_chars(plain.data(), plain.data() + plain.size(), asDouble);
-    if (converted.ec == std::errc::result_out_of_range) {
-        const long long integerDigits = (long long)digits.size() - fractionDigits - (long long)firstSignificant;
-        if (integerDigits + exponent > 0)
-            return std::nullopt;
-        return d;
-    }
-
     // Trailing zeros of the digits are dropped here, on the text, so that no long run of them
     // is ever divided away one by one.
     const auto lastSignificant = digits.find_last_not_of('0');
     const long long trailingZeros = (long long)digits.size() - 1 - (long long)lastSignificant;
-    long long scale = fractionDigits - exponent - trailingZeros;
-    d.m_mantissa = cpp_int(digits.substr(firstSignificant, lastSignificant - firstSignificant + 1));
+    const long long significant = (long long)(lastSignificant - firstSignificant + 1);
+    const long long scale = fractionDigits - exponent - trailingZeros;
+    // The digits this value is written with: its significant digits and the zeros that place
+    // them ("1e3" is "1000", "5e-3" is "0.005"). The same 64-digit bound holds for the value as
+    // for the text, so every value taken here writes a text that reads back as itself.
+    const long long written = scale <= 0 ? significant - scale : std::max(significant, scale + 1);
+    if (written > kMaxDigits) {
+        // A value too small for a double reads as zero, as the same digits do as a JSON number.
+        std::string plain = '0' + digits;
+        if (fractionDigits > 0)
+            plain.insert(plain.size() - size_t(fractionDigits), 1, '.');
+        plain += 'e' + std::to_string(exponent);
+        double asDouble = 0;
+        const auto converted = std::from_chars(plain.data(), plain.data() + plain.size(), asDouble);
+        const long long integerDigits = (long long)digits.size() - fractionDigits - (long long)firstSignificant;
+        if (converted.ec == std::errc::result_out_of_range && integerDigits + exponent <= 0)
+            return d;
+        return std::nullopt;
+    }
+
+    d.m_mantissa = cpp_int(digits.substr(firstSignificant, size_t(significant)));
     if (negative)
         d.m_mantissa = -d.m_mantissa;
-    if (scale < 0) {
+    if (scale < 0)
         d.m_mantissa *= pow10(int(-scale));
-        scale = 0;
-    }
-    d.m_scale = int(scale);
+    d.m_scale = int(std::max(0LL, scale));
     return d;
 }
 

@@ -16,9 +16,11 @@ public:
 
     // Reads an optional sign, digits with an optional decimal point and fraction, and an
     // optional exponent ("1500", "-2.5", "1.5e3", ".5"). Anything else — blanks, thousands
-    // separators, currency signs, "NaN" —, more than 64 digits and values beyond the range of a
-    // double give nothing; a value too small for a double (1e-400) reads as zero, as it would
-    // there. The time taken grows with the length of the text and no faster.
+    // separators, currency signs, "NaN" — gives nothing, and so does a text of more than 64
+    // digits or a value that takes more than 64 digits to write ("1e64", "110e130", "1e-70"):
+    // one bound both ways, so the text of every value read reads back. A value too small for
+    // a double (1e-400) reads as zero, as it would there. The time taken grows with the length
+    // of the text and no faster.
     static std::optional<Decimal> parse(QStringView text);
 
     Decimal operator+(const Decimal &o) const;

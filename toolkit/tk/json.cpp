@@ -1,5 +1,6 @@
 #include "tk/json.h"
 
+#include <QStringDecoder>
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_stack.hpp>
@@ -261,6 +262,12 @@ bool isValid(std::string_view utf8)
 
 QString toQString(std::string_view s)
 {
+    // QString::fromUtf8 drops a byte-order mark at the start of what it is given; inside a
+    // value it is a character like any other and stays.
+    if (s.substr(0, 3) == "\xEF\xBB\xBF") {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
+    }
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
@@ -276,29 +283,40 @@ QString numberText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[512];
-    const double magnitude = std::fabs(value);
-    // Plain digits in the everyday range, exponent notation for the very large and very small,
-    // always the shortest text that reads back as the same number.
-    const bool plain = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e21);
-    auto res = std::to_chars(buf, buf + sizeof buf, value,
-                             plain ? std::chars_format::fixed : std::chars_format::scientific);
-    std::string text(buf, res.ptr);
-    if (plain) {
-        if (text.find('.') == std::string::npos)
-            text += ".0";
+    // The shortest digits that read back as the same number, as the exponent form finds them
+    // ("7.47708026876817e+20"), then written out as plain decimal digits at every magnitude:
+    // "747708026876817000000.0", "0.00000015". The fixed form would print the whole of a large
+    // binary value's exact digits ("747708026876817047552") instead.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string_view text(buf, size_t(res.ptr - buf));
+    const bool negative = text.front() == '-';
+    const size_t e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+        if (c != '.')
+            digits += c;
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    // The number of digits before the point.
+    const long long whole = (long long)exponent + 1;
+    std::string out = negative ? "-" : "";
+    if (whole <= 0) {
+        out += "0.";
+        out.append(size_t(-whole), '0');
+        out += digits;
+    } else if (whole >= (long long)digits.size()) {
+        out += digits;
+        out.append(size_t(whole - (long long)digits.size()), '0');
+        out += ".0";
     } else {
-        // "1e+21" and "1.5e-07" become "1e+21" and "1.5e-7".
-        const auto e = text.find('e');
-        std::string mantissa = text.substr(0, e);
-        std::string exponent = text.substr(e + 1);
-        const char sign = exponent[0];
-        exponent = exponent.substr(1);
-        while (exponent.size() > 1 && exponent[0] == '0')
-            exponent.erase(0, 1);
-        text = mantissa + "e" + (sign == '-' ? "-" : "+") + exponent;
+        out += digits.substr(0, size_t(whole));
+        out += '.';
+        out += digits.substr(size_t(whole));
     }
-    return QString::fromLatin1(text.c_str());
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 namespace {

@@ -4,7 +4,7 @@
 //
 // Two readings of a value:
 //  - lenient: absent or null gives null; any other value its text form (integers as digits,
-//    fractions as the shortest decimal with ".0" on whole values, booleans as true/false,
+//    fractions as the shortest decimal in plain digits with ".0" on whole values, booleans as true/false,
 //    arrays and objects as compact JSON text);
 //  - strict: only the declared JSON type or null; anything else fails the whole read.
 //
@@ -82,8 +82,9 @@ Document parseDocument(const QString &text);
 QString toQString(std::string_view s);
 bj::string fromQString(const QString &s);
 
-// The text form of a number as the server's records read it: 17 -> "17", 12.5 -> "12.5",
-// 1500.00 -> "1500.0".
+// The text form of a number as the server's records read it: the shortest decimal that reads
+// back as the same number, in plain digits at any magnitude, with ".0" on whole values:
+// 12.5 -> "12.5", 1500.00 -> "1500.0", 1e21 -> "1000000000000000000000.0", 1.5e-7 -> "0.00000015".
 QString numberText(double value);
 
 // The lenient text form of a non-null value (see above); null gives a null QString.

@@ -30,9 +30,11 @@
 #include "view/screens/ticket/tickets_screen.h"
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
 
+#include <limits>
+
 RouteHelper::RouteHelper()
 {
-    // In the order of the route table; a screen not built yet is not listed.
+    // In the order of the route table, every route of it.
     routes = {
         {splashScreen, [](const QVariant &) -> QWidget * { return new SplashScreen; }},
         {onboardScreen, [](const QVariant &) -> QWidget * { return new OnBoardIntroScreen; }},
@@ -86,22 +88,39 @@ QString RouteHelper::idArgument(const QVariant &argument)
 
 int RouteHelper::partyIdArgument(const QVariant &argument)
 {
+    // Every integer kind is read at its full width and then held against the id's range, so a
+    // number beyond it is a number of another kind (party 1), never one wrapped into range.
     bool ok = false;
-    int id = 0;
+    qlonglong signedValue = 0;
+    qulonglong unsignedValue = 0;
+    bool isUnsigned = false;
     switch (argument.metaType().id()) {
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::SChar:
+        signedValue = argument.toLongLong(&ok);
+        break;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
     case QMetaType::UShort:
-        id = argument.toInt(&ok);
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+        unsignedValue = argument.toULongLong(&ok);
+        isUnsigned = true;
         break;
     case QMetaType::QString:
-        id = argument.toString().toInt(&ok);
+        signedValue = argument.toString().toLongLong(&ok);
         break;
     default:
         break;
     }
-    return ok ? id : 1;
+    if (!ok)
+        return 1;
+    if (isUnsigned)
+        return unsignedValue <= qulonglong(std::numeric_limits<int>::max()) ? int(unsignedValue) : 1;
+    return signedValue >= std::numeric_limits<int>::min() && signedValue <= std::numeric_limits<int>::max()
+               ? int(signedValue)
+               : 1;
 }

@@ -45,14 +45,15 @@ public:
     static inline const QString procurementScreen = QStringLiteral("/procurement_screen");
     static inline const QString vynChatScreen = QStringLiteral("/vyn_chat_screen");
 
-    // The pages in table order; only the screens that exist are listed.
+    // The 34 pages, in the order of the table.
     QList<QPair<QString, tk::RouteBuilder>> routes;
 
     tk::RouteTable table() const;
 
-    // The argument rules of the builders. A detail screen takes the argument as the text of
-    // the record's id ("" without one); the party ledger takes an integer party id, 1 without
-    // an argument or with one that is not an integer.
+    // The argument rules of the builders, the ones every builder applies. A detail screen
+    // takes the argument as the text of the record's id ("" without one); the party ledger
+    // takes an integer party id, 1 without an argument or with one that is not an integer of
+    // the id's range (a fraction, another kind of number, digits beyond the range).
     static QString idArgument(const QVariant &argument);
     static int partyIdArgument(const QVariant &argument);
 };

@@ -266,8 +266,13 @@ DecodedReply decodeReply(ReplyInput input)
         out.text = std::move(text.text);
     std::optional<bj::value> value;
     QString parseError;
+    std::string_view json(utf8.constData(), size_t(utf8.size()));
+    // A byte-order mark before the body's first byte belongs to no value (the text above has
+    // dropped it too); one anywhere else is a character of the value it stands in.
+    if (json.substr(0, 3) == "\xEF\xBB\xBF")
+        json.remove_prefix(3);
     try {
-        value = tk::json::parse(std::string_view(utf8.constData(), size_t(utf8.size())));
+        value = tk::json::parse(json);
     } catch (const tk::json::ReadError &e) {
         parseError = QString::fromUtf8(e.what());
     }

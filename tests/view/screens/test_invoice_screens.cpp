@@ -248,6 +248,12 @@ private slots:
         QTest::newRow("amounts written with decimals")
             << items + J(",'invoice_value':'1500.00','payment_received':400")
             << QStringList{"Subtotal=Rs.1500", "Discount=Rs.", "Total Paid=Rs.400", "Balance Due=Rs.1100.00"};
+        QTest::newRow("paid, without a value")
+            << items + J(",'payment_received':'400'")
+            << QStringList{"Subtotal=Rs.1500", "Discount=Rs.", "Total Paid=Rs.400", "Balance Due=-"};
+        QTest::newRow("paid, with a value that is no number")
+            << items + J(",'invoice_value':'Rs. 1,500','payment_received':'400'")
+            << QStringList{"Subtotal=Rs.1500", "Discount=Rs.", "Total Paid=Rs.400", "Balance Due=-"};
         QTest::newRow("exact line totals and their tax")
             << J("'items':[{'total':'10.50'},{'total':'10.50'}],'tax_percentage':'10','invoice_value':'23.1'")
             << QStringList{"Subtotal=Rs.21", "Discount=Rs.", "Tax (10%)=Rs.2.1", "Total=Rs.23.1"};

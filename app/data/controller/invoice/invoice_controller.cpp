@@ -25,7 +25,7 @@ QCoro::Task<> InvoiceController::loadInvoiceDetails(QString invoiceId)
                        });
 }
 
-QString InvoiceController::balanceDueText() const
+std::optional<QString> InvoiceController::balanceDueText() const
 {
     const auto &invoice = invoiceDetailsModel.data;
     return LineAmounts::differenceText(invoice ? invoice->invoiceValue : std::nullopt,

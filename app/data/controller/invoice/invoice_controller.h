@@ -21,6 +21,7 @@ public:
     QCoro::Task<> loadInvoiceDetails(QString invoiceId);
 
     // The "Balance Due" amount of the held invoice: its value minus what was paid, exactly
-    // ("1100", "1099.5"); an amount that is not a decimal number counts 0.
-    QString balanceDueText() const;
+    // ("1100", "1099.5"); nothing when the value or the paid amount is absent or not a decimal
+    // number, since no balance can be told then.
+    std::optional<QString> balanceDueText() const;
 };

@@ -68,7 +68,11 @@ QString withDecimals(const tk::Decimal &amount, int decimals)
 
 } // namespace
 
-QString LineAmounts::differenceText(const Text &value, const Text &paid)
+std::optional<QString> LineAmounts::differenceText(const Text &value, const Text &paid)
 {
-    return withDecimals(amountOf(value) - amountOf(paid), std::max(writtenDecimals(value), writtenDecimals(paid)));
+    const auto v = value ? tk::Decimal::parse(*value) : std::nullopt;
+    const auto p = paid ? tk::Decimal::parse(*paid) : std::nullopt;
+    if (!v || !p)
+        return std::nullopt;
+    return withDecimals(*v - *p, std::max(writtenDecimals(value), writtenDecimals(paid)));
 }

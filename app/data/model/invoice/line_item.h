@@ -41,6 +41,7 @@ public:
     static QString taxText(const tk::Decimal &subtotal, const tk::json::Text &percentage);
     // `value` minus `paid`, exact, written with the decimals of the more precise of the two as
     // the server wrote them: 1500 minus 400 gives "1100", "1500.00" minus 400 gives "1100.00",
-    // so the balance reads like the amounts beside it.
-    static QString differenceText(const tk::json::Text &value, const tk::json::Text &paid);
+    // so the balance reads like the amounts beside it. Nothing when either is absent or not a
+    // decimal number: a value that is not there is no reason to show the payments as a credit.
+    static std::optional<QString> differenceText(const tk::json::Text &value, const tk::json::Text &paid);
 };

@@ -135,7 +135,7 @@ ContractDetailsScreen::ContractDetailsScreen(const QString &id, ContractControll
 
 QWidget *ContractDetailsScreen::build(const QVariant &argument)
 {
-    return new ContractDetailsScreen(argument.toString());
+    return new ContractDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 void ContractDetailsScreen::fill()

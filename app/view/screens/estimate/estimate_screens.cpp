@@ -37,5 +37,5 @@ EstimateDetailsScreen::EstimateDetailsScreen(const QString &id, EstimateControll
 
 QWidget *EstimateDetailsScreen::build(const QVariant &argument)
 {
-    return new EstimateDetailsScreen(argument.toString());
+    return new EstimateDetailsScreen(RouteHelper::idArgument(argument));
 }

@@ -1,6 +1,7 @@
 #include "view/screens/invoice/invoice_details_screen.h"
 
 #include "core/helper/date_converter.h"
+#include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/invoice/invoice_controller.h"
@@ -184,7 +185,7 @@ InvoiceDetailsScreen::InvoiceDetailsScreen(const QString &id, InvoiceController 
 
 QWidget *InvoiceDetailsScreen::build(const QVariant &argument)
 {
-    return new InvoiceDetailsScreen(argument.toString());
+    return new InvoiceDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 void InvoiceDetailsScreen::fill()
@@ -208,7 +209,9 @@ void InvoiceDetailsScreen::fill()
                              QStringLiteral("totalRow")};
     if (invoice.paymentReceived) {
         rows.push_back({tk::tr("Total Paid"), currency + *invoice.paymentReceived, 10, QStringLiteral("totalPaidRow")});
-        closing = {tk::tr("Balance Due"), currency + m_controller->balanceDueText(), 0, QStringLiteral("balanceDueRow")};
+        const std::optional<QString> balance = m_controller->balanceDueText();
+        closing = {tk::tr("Balance Due"), balance ? currency + *balance : QStringLiteral("-"), 0,
+                   QStringLiteral("balanceDueRow")};
     }
     m_page.totals->setRows(rows, closing);
 

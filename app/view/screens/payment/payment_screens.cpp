@@ -81,7 +81,7 @@ PaymentDetailsScreen::PaymentDetailsScreen(const QString &id, PaymentController 
 
 QWidget *PaymentDetailsScreen::build(const QVariant &argument)
 {
-    return new PaymentDetailsScreen(argument.toString());
+    return new PaymentDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 void PaymentDetailsScreen::fill()

@@ -1,5 +1,6 @@
 #include "view/screens/project/project_details_screen.h"
 
+#include "core/route/route_helper.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/project/project_controller.h"
 #include "data/repo/project/project_repo.h"
@@ -83,7 +84,7 @@ ProjectDetailsScreen::ProjectDetailsScreen(QString id, QWidget *parent) : QWidge
 
 QWidget *ProjectDetailsScreen::build(const QVariant &argument)
 {
-    return new ProjectDetailsScreen(argument.toString());
+    return new ProjectDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 ProjectController *ProjectDetailsScreen::registerChain()

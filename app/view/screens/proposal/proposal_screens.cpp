@@ -37,5 +37,5 @@ ProposalDetailsScreen::ProposalDetailsScreen(const QString &id, ProposalControll
 
 QWidget *ProposalDetailsScreen::build(const QVariant &argument)
 {
-    return new ProposalDetailsScreen(argument.toString());
+    return new ProposalDetailsScreen(RouteHelper::idArgument(argument));
 }

@@ -119,7 +119,8 @@ void TaskCard::tap() const
 QString TaskCard::cleanedDescription(const QString &description)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    // White space of any script: a non-breaking or an em space between two words is a blank too.
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString text = description;
     text.replace(tag, QStringLiteral(" "));
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));

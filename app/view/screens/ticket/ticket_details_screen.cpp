@@ -1,6 +1,7 @@
 #include "view/screens/ticket/ticket_details_screen.h"
 
 #include "core/helper/date_converter.h"
+#include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/ticket/ticket_controller.h"
@@ -74,7 +75,7 @@ TicketDetailsScreen::TicketDetailsScreen(const QString &id, QWidget *parent)
 
 QWidget *TicketDetailsScreen::build(const QVariant &argument)
 {
-    return new TicketDetailsScreen(argument.toString());
+    return new TicketDetailsScreen(RouteHelper::idArgument(argument));
 }
 
 CrmDetailsSetup TicketDetailsScreen::setup(const QString &ticketId, TicketController *c)

@@ -49,6 +49,12 @@ private slots:
         QTest::newRow("other entities stay") << "Fish &amp; chips&NBSP;now" << "Fish &amp; chips&NBSP;now";
         QTest::newRow("a tag that spans lines") << "a<span\nclass=\"x\">b</span>" << "a b";
         QTest::newRow("no markup") << "Plain text" << "Plain text";
+        QTest::newRow("a non-breaking space") << QStringLiteral("one\u00A0\u00A0two") << "one two";
+        QTest::newRow("an em space and a narrow one") << QStringLiteral("one\u2003two\u202Fthree") << "one two three";
+        QTest::newRow("ideographic and line separators") << QStringLiteral("\u3000one\u2028two\u2029") << "one two";
+        QTest::newRow("a next-line character") << QStringLiteral("one\u0085two") << "one two";
+        QTest::newRow("only unicode blanks between tags") << QStringLiteral("<p>\u00A0\u2003</p>") << "";
+        QTest::newRow("a zero-width space is no blank") << QStringLiteral("one\u200Btwo") << QStringLiteral("one\u200Btwo");
         QTest::newRow("empty") << "" << "";
     }
     void descriptionIsCleaned()
