@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 120
-FUZZ_TARGETS = json records decimal
+FUZZ_TARGETS = json records decimal html
 
 .PHONY: all deps configure build run test bench screens fuzz test-wine clean
 
@@ -28,7 +28,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list norvex-bench-pos -j $(JOBS)
+	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list norvex-bench-pos norvex-bench-html -j $(JOBS)
 	@scripts/run-bench $(BUILD)
 
 screens: build

@@ -9,11 +9,18 @@
 #include "tk/http.h"
 #include "tk/navigator.h"
 #include "tk/widgets/guarded_svg_picture.h"
+#include "tk/widgets/html_reducer.h"
 #include "tk/widgets/html_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QNetworkReply>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QThreadPool>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -90,6 +97,39 @@ public:
     void exit(int) override {}
 };
 
+// Paragraphs enough to make a document large: over the length reduced on the worker when
+// `paragraphs` is 8,000, over the work laid out at once from 1,000.
+QString filler(int paragraphs)
+{
+    QString out;
+    for (int i = 0; i < paragraphs; ++i)
+        out += QStringLiteral("<p>Clause %1 of the agreement between the parties.</p>").arg(i);
+    return out;
+}
+
+int frameDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, frameDepth(child));
+    return deepest + 1;
+}
+
+// The content has been reduced, and the browser's layout in steps has reached its end.
+bool laidOutWhole(const tk::HtmlView &view)
+{
+    const QTextLayout *last = view.document()->lastBlock().layout();
+    return !view.isPreparing() && last && last->lineCount() > 0;
+}
+
+// Lets the worker finish what it was given and delivers what it sent back.
+void settleWorker()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 QString qrSvg(const QString &inside = QStringLiteral("<rect x=\"0\" y=\"0\" width=\"21\" height=\"21\" fill=\"#000000\"/>"))
 {
     return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -114,8 +154,16 @@ private slots:
         AppExit::setHost(nullptr);
     }
 
+    void nothingIsFetchedFromTheNetwork_data()
+    {
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("a short document") << 0;
+        QTest::newRow("a document prepared on the worker") << 8000;
+    }
+
     void nothingIsFetchedFromTheNetwork()
     {
+        QFETCH(int, paragraphs);
         testing::World world;
         world.server.script("remote.png", {200, pngBytes(Qt::red).toStdString(), "image/png", {}, 0, false, -1});
         world.server.script("remote.css", {200, "p { color: #ff0000; }", "text/css", {}, 0, false, -1});
@@ -125,7 +173,9 @@ private slots:
         view.setHtml(QStringLiteral("<link rel=\"stylesheet\" href=\"%1remote.css\">"
                                     "<style>@import url(%1remote.css);</style>"
                                     "<p>Terms</p><img src=\"%1remote.png\" width=\"40\" height=\"40\">")
-                         .arg(base));
+                         .arg(base) +
+                     filler(paragraphs));
+        QTRY_VERIFY(!view.isPreparing());
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -186,24 +236,30 @@ private slots:
     {
         QTest::addColumn<QString>("href");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("https") << "https://workspace.norvex.example/terms" << true;
-        QTest::newRow("http") << "http://127.0.0.1:8084/" << true;
-        QTest::newRow("mailto") << "mailto:legal@norvex.example" << true;
-        QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false;
-        QTest::newRow("local file") << "file:///etc/passwd" << false;
-        QTest::newRow("relative") << "terms.html" << false;
-        QTest::newRow("ftp") << "ftp://norvex.example/terms.pdf" << false;
-        QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
-        QTest::newRow("https without host") << "https:///terms" << false;
-        QTest::newRow("mailto without address") << "mailto:" << false;
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("https") << "https://workspace.norvex.example/terms" << true << 0;
+        QTest::newRow("http") << "http://127.0.0.1:8084/" << true << 0;
+        QTest::newRow("mailto") << "mailto:legal@norvex.example" << true << 0;
+        QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false << 0;
+        QTest::newRow("local file") << "file:///etc/passwd" << false << 0;
+        QTest::newRow("relative") << "terms.html" << false << 0;
+        QTest::newRow("ftp") << "ftp://norvex.example/terms.pdf" << false << 0;
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << false << 0;
+        QTest::newRow("https without host") << "https:///terms" << false << 0;
+        QTest::newRow("mailto without address") << "mailto:" << false << 0;
+        QTest::newRow("https in a large document") << "https://workspace.norvex.example/terms" << true << 8000;
+        QTest::newRow("javascript in a large document") << "javascript:alert(document.cookie)" << false << 8000;
     }
 
     void linksOpenOnlyForTheWebAndMail()
     {
         QFETCH(QString, href);
         QFETCH(bool, opens);
+        QFETCH(int, paragraphs);
         tk::HtmlView view;
-        view.setHtml(QStringLiteral("<p>Read the <a href=\"%1\">full terms</a> first.</p>").arg(href.toHtmlEscaped()));
+        view.setHtml(QStringLiteral("<p>Read the <a href=\"%1\">full terms</a> first.</p>").arg(href.toHtmlEscaped()) +
+                     filler(paragraphs));
+        QTRY_VERIFY(!view.isPreparing());
         view.resize(400, 100);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -286,6 +342,145 @@ private slots:
         view->setHtml(QStringLiteral("<h2>One</h2><p>Two</p><p>Three</p><p>Four</p>"));
         QTRY_COMPARE(view->height(), view->heightForWidth(view->width()));
         QCOMPARE(view->textBrowser()->size(), view->size());
+    }
+
+    void aHeightIsLaidOutOncePerWidth()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<h2>Scope</h2><p>Install twelve shelving units and the counter.</p>"));
+        const int wide = view.heightForWidth(300);
+        QCOMPARE(view.measurements(), 1);
+        QCOMPARE(view.heightForWidth(300), wide);
+        QCOMPARE(view.measurements(), 1);
+        const int narrow = view.heightForWidth(90);
+        QVERIFY(narrow > wide);
+        QCOMPARE(view.measurements(), 2);
+        QCOMPARE(view.heightForWidth(300), wide);
+        QCOMPARE(view.sizeHint().height(), view.heightForWidth(view.sizeHint().width()));
+        QCOMPARE(view.measurements(), 3);
+
+        // A new content is measured anew.
+        view.setHtml(QStringLiteral("<p>Short</p>"));
+        QVERIFY(view.heightForWidth(300) < wide);
+        QCOMPARE(view.measurements(), 4);
+    }
+
+    void theEngineGetsTheReducedDocument_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QString tables = QStringLiteral("deep");
+        for (int i = 0; i < 20; ++i)
+            tables = QStringLiteral("<table border=1><tr><td>cell</td><td>%1</td></tr></table>").arg(tables);
+        QTest::newRow("20 nested tables") << tables << "deep";
+        QString divs = QStringLiteral("bottom");
+        for (int i = 0; i < 20000; ++i)
+            divs = QStringLiteral("<div>") + divs;
+        QTest::newRow("20,000 nested divs") << divs << "bottom";
+        QTest::newRow("a large document") << filler(3000) << "\u2026";
+    }
+
+    void theEngineGetsTheReducedDocument()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        tk::HtmlView view;
+        view.setHtml(html);
+        QTRY_VERIFY(!view.isPreparing());
+        QCOMPARE(view.html(), html);
+        QCOMPARE(view.shownHtml(), tk::html::reduce(html).html);
+        QVERIFY(frameDepth(view.document()->rootFrame()) <= 4);
+        QVERIFY(view.plainText().contains(text));
+    }
+
+    void aLongContentIsPreparedOnTheWorker()
+    {
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *view = new tk::HtmlView;
+        column->addWidget(view);
+        column->addStretch(1);
+        page.resize(420, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QSignalSpy prepared(view, &tk::HtmlView::prepared);
+
+        view->setHtml(QStringLiteral("<h2>Terms</h2>") + filler(8000));
+        QVERIFY(view->isPreparing());
+        QVERIFY(view->plainText().isEmpty());
+        QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"))->isVisible());
+        QTRY_COMPARE(prepared.count(), 1);
+        QVERIFY(!view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"))->isVisible());
+        QVERIFY(view->plainText().startsWith(QStringLiteral("Terms\nClause 0 of")));
+        QVERIFY(view->plainText().endsWith(QStringLiteral("\u2026")));
+    }
+
+    void aNewerContentWinsOverOneStillPrepared()
+    {
+        tk::HtmlView view;
+        QSignalSpy prepared(&view, &tk::HtmlView::prepared);
+        view.setHtml(filler(8000));
+        view.setHtml(QStringLiteral("<p>Newer</p>"));
+        QCOMPARE(view.plainText(), QStringLiteral("Newer"));
+        settleWorker();
+        QCOMPARE(view.plainText(), QStringLiteral("Newer"));
+        QVERIFY(!view.isPreparing());
+        QCOMPARE(prepared.count(), 1);
+    }
+
+    void theViewMayGoWhileItsContentIsPrepared()
+    {
+        auto *view = new tk::HtmlView;
+        view->setHtml(filler(8000));
+        QVERIFY(view->isPreparing());
+        delete view;
+        settleWorker();
+    }
+
+    // A content of more work than is laid out at once: the browser lays it out in steps, the
+    // view's height following until the whole content has its room.
+    void aLargeContentGrowsToItsWholeHeight_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("atLeast"); // the height, in heights of the page
+        QTest::newRow("laid out in several steps") << filler(1500) << 20;
+        // One block: the browser lays it out in its first step.
+        QTest::newRow("laid out in one step") << QStringLiteral("<div>").repeated(20000) +
+                                                     QStringLiteral("deep down ").repeated(500) +
+                                                     QStringLiteral("</div>").repeated(20000)
+                                              << 0;
+    }
+
+    void aLargeContentGrowsToItsWholeHeight()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, atLeast);
+        // As the privacy page places it: a scrolling page padded by 20, in a window.
+        QWidget window;
+        auto *frame = new QVBoxLayout(&window);
+        frame->setContentsMargins(0, 0, 0, 0);
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(20, 20, 20, 20);
+        auto *view = new tk::HtmlView;
+        column->addWidget(view);
+        column->addStretch(1);
+        area->setWidget(page);
+        frame->addWidget(area);
+        window.resize(700, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Given while shown, as a reply arrives: the browser lays its first part out at once.
+        view->setHtml(html);
+        QVERIFY(!view->isPreparing());
+        const int measured = view->measurements();
+        QTRY_VERIFY(laidOutWhole(*view));
+        const int whole = int(std::ceil(view->document()->size().height()));
+        QVERIFY(whole > 100 && whole >= atLeast * window.height());
+        QTRY_COMPARE(view->height(), whole);
+        QCOMPARE(view->measurements(), measured);
     }
 
     void theApplicationOpensLinksThroughTheUrlLauncherChannel()

@@ -1,6 +1,11 @@
 #include "tk/widgets/html_view.h"
 
+#include "tk/widgets/html_reducer.h"
+#include "tk/widgets/spinners.h"
+#include "tk/worker.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -8,12 +13,21 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 #include <memory>
 
 namespace tk {
 
 namespace {
+
+// Reducing is linear and stops at the work bound, but a long run of what it leaves out
+// (comments, scripts) is still read to its end: past this many characters, on the worker.
+constexpr qsizetype kReduceOnWorkerAbove = 256 * 1024;
+// Up to this much work a width is laid out at once when its height is asked for.
+constexpr qint64 kLayOutAtOnce = 16 * 1024;
+// The room the spinner takes while the content is prepared.
+constexpr int kPreparingHeight = 48;
 
 HtmlView::LinkOpener &linkOpener()
 {
@@ -88,22 +102,15 @@ QFont baseFont(QFont font, const HtmlTextStyle &style)
     return font;
 }
 
-// The rich-text parser takes an unclosed <link> for an element that holds the rest of the
-// content, which then never shows; the style sheets it names are left out anyway.
-QString withoutLinkElements(QString html)
-{
-    static const QRegularExpression link(QStringLiteral(R"(<\s*/?\s*link\b(?:[^>"']|"[^"]*"|'[^']*')*>)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return html.remove(link);
-}
-
+// Filled before any layout is attached, so that neither parsing nor the line heights lay
+// anything out.
 void fill(QTextDocument *document, const QString &html, const QString &styleSheet, const HtmlTextStyle &base)
 {
     keepOffline(document);
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
     document->setDefaultStyleSheet(styleSheet);
-    document->setHtml(withoutLinkElements(html));
+    document->setHtml(html);
     if (!base.lineHeight || *base.lineHeight <= 0)
         return;
     const qreal percent = *base.lineHeight * 100;
@@ -115,6 +122,15 @@ void fill(QTextDocument *document, const QString &html, const QString &styleShee
         QTextCursor(block).setBlockFormat(format);
     }
 }
+
+// The layout goes from the top, so it has reached the end once the last block has lines.
+bool laidOutWhole(const QTextDocument *document)
+{
+    const QTextLayout *last = document->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
+using Reduction = QFutureWatcher<std::shared_ptr<html::Reduced>>;
 
 } // namespace
 
@@ -136,6 +152,10 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent), m_browser(new OfflineBrow
     keepOffline(m_browser->document());
     m_browser->document()->setDocumentMargin(0);
 
+    m_spinner = new DotsSpinner(palette.color(QPalette::Text), 28, 1400, this);
+    m_spinner->setObjectName(QStringLiteral("htmlViewSpinner"));
+    m_spinner->hide();
+
     // Placed by hand rather than by a layout: a layout of its own would answer the parent
     // layout's height-for-width question in place of heightForWidth() below.
     m_browser->setGeometry(rect());
@@ -145,14 +165,46 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent), m_browser(new OfflineBrow
     setSizePolicy(policy);
 
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HtmlView::openLink);
-    connect(m_browser->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
 }
 
 void HtmlView::setHtml(const QString &html)
 {
     m_html = html;
+    ++m_generation;
+    if (m_pending) {
+        m_pending->deleteLater();
+        m_pending = nullptr;
+    }
+    if (html.size() <= kReduceOnWorkerAbove) {
+        html::Reduced reduced = html::reduce(html);
+        present(reduced.html, reduced.cost);
+        return;
+    }
+    auto *reduction = new Reduction(this);
+    m_pending = reduction;
+    // The old content goes at once: it is not what the caller shows any more.
+    present(QString(), 0);
+    m_spinner->show();
+    updateGeometry();
+    connect(reduction, &Reduction::finished, this, [this, reduction, generation = m_generation] {
+        reduction->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_pending = nullptr;
+        m_spinner->hide();
+        const std::shared_ptr<html::Reduced> reduced = reduction->result();
+        present(reduced->html, reduced->cost);
+    });
+    reduction->setFuture(onWorker([html] { return html::reduce(html); }));
+}
+
+void HtmlView::present(const QString &shown, qint64 cost)
+{
+    m_shown = shown;
+    m_cost = cost;
     render();
+    if (!m_pending)
+        emit prepared();
 }
 
 QString HtmlView::plainText() const
@@ -207,12 +259,46 @@ void HtmlView::render()
     QPalette palette = m_browser->palette();
     palette.setColor(QPalette::Text, m_base.color.value_or(this->palette().color(QPalette::Text)));
     m_browser->setPalette(palette);
-    m_browser->setFont(baseFont(font(), m_base));
-    fill(m_browser->document(), m_html, styleSheetOf(m_elements), m_base);
+    m_spinner->setColor(palette.color(QPalette::Text));
+
+    const QFont font = baseFont(this->font(), m_base);
+    auto *document = new QTextDocument(m_browser);
+    document->setDefaultFont(font);
+    fill(document, m_shown, styleSheetOf(m_elements), m_base);
+    m_measure.reset();
+    m_heights.clear();
+    m_progress = 0;
+
+    // The browser lays out at once what its height shows; a large content starts from a
+    // browser one line high and is laid out from there in steps.
+    if (m_cost > kLayOutAtOnce)
+        m_browser->resize(m_browser->width(), 1);
+    // Followed from before the browser has it: the browser lays its first part out at once.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this, document](const QSizeF &size) { followLayout(document, size); });
+    // The browser's first document is its own and goes with the change; the later ones are ours.
+    QTextDocument *previous = m_browser->document();
+    const bool ours = previous->parent() == m_browser;
+    m_browser->setDocument(document);
+    if (ours)
+        delete previous;
+    // Set after the document, which already has this font: a change of the browser's font lays
+    // its document out again.
+    if (m_browser->font() != font)
+        m_browser->setFont(font);
+    m_browser->setGeometry(rect());
+
     const QString text = plainText().simplified();
     setAccessibleName(text);
     m_browser->setAccessibleName(text);
-    m_cachedWidth = -1;
+    updateGeometry();
+}
+
+void HtmlView::followLayout(const QTextDocument *document, const QSizeF &size)
+{
+    m_progress = int(std::ceil(size.height()));
+    if (m_cost > kLayOutAtOnce && document->textWidth() > 0 && laidOutWhole(document))
+        m_heights.insert(int(document->textWidth()), m_progress);
     updateGeometry();
 }
 
@@ -220,19 +306,34 @@ int HtmlView::heightForWidth(int width) const
 {
     if (width <= 0)
         return 0;
+    if (m_pending)
+        return kPreparingHeight;
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
     const QTextDocument *shown = m_browser->document();
-    if (qFuzzyCompare(shown->textWidth(), qreal(width)))
-        return int(std::ceil(shown->size().height()));
-    if (width != m_cachedWidth) {
-        // Laid out apart so that asking does not disturb what is on screen.
-        QTextDocument measure;
-        measure.setDefaultFont(m_browser->font());
-        fill(&measure, m_html, styleSheetOf(m_elements), m_base);
-        measure.setTextWidth(width);
-        m_cachedWidth = width;
-        m_cachedHeight = int(std::ceil(measure.size().height()));
+    const bool onScreen = qFuzzyCompare(shown->textWidth(), qreal(width));
+    if (m_cost > kLayOutAtOnce) {
+        // Laid out by the browser in steps: the height so far, or for another width the same
+        // text reflowed in inverse proportion, until the browser is given that width.
+        if (onScreen || shown->textWidth() <= 0)
+            return m_progress;
+        return int(m_progress * shown->textWidth() / width);
     }
-    return m_cachedHeight;
+    int height;
+    if (onScreen) {
+        height = int(std::ceil(shown->size().height()));
+    } else {
+        // Laid out apart so that asking does not disturb what is on screen.
+        if (!m_measure) {
+            m_measure.reset(shown->clone());
+            keepOffline(m_measure.get());
+        }
+        m_measure->setTextWidth(width);
+        height = int(std::ceil(m_measure->size().height()));
+    }
+    ++m_measurements;
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize HtmlView::sizeHint() const
@@ -251,6 +352,8 @@ QSize HtmlView::minimumSizeHint() const
 void HtmlView::resizeEvent(QResizeEvent *event)
 {
     m_browser->setGeometry(rect());
+    const QSize spinner = m_spinner->sizeHint();
+    m_spinner->setGeometry(QRect(QPoint((width() - spinner.width()) / 2, (height() - spinner.height()) / 2), spinner));
     if (event->oldSize().width() != width())
         updateGeometry();
 }

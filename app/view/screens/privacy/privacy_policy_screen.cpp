@@ -46,6 +46,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(body, 1);
 
     tk::bind(this, m_controller.data(), [this] { refresh(); });
+    connect(m_html, &tk::HtmlView::prepared, this, [this] { refresh(); });
     AppTheme::follow(this, [this] {
         m_html->setFont(AppTheme::font(13));
         m_html->setBaseStyle({.color = AppTheme::current().bodyText, .pixelSize = 13, .lineHeight = 1.4});
@@ -62,7 +63,8 @@ void PrivacyPolicyScreen::refresh()
 {
     if (!m_controller)
         return;
-    m_stack->setCurrentIndex(m_controller->isLoading ? 0 : 1);
     if (m_html->html() != m_controller->document)
         m_html->setHtml(m_controller->document);
+    // A large document is prepared away from the UI thread; the loader stays until it is shown.
+    m_stack->setCurrentIndex(m_controller->isLoading || m_html->isPreparing() ? 0 : 1);
 }

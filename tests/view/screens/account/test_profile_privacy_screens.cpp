@@ -171,6 +171,35 @@ private slots:
         QCOMPARE(sent.size(), size_t(1));
         QVERIFY(!sent.front().hasHeader("authorization"));
     }
+
+    // A document long enough to be prepared on the worker: the loader stays until the view shows
+    // it, and the page is never shown empty meanwhile.
+    void aLargeDocumentKeepsTheLoaderUntilItIsShown()
+    {
+        std::string document = "<h2>Privacy</h2>";
+        for (int i = 0; i < 8000; ++i)
+            document += "<p>We keep what the law asks of us, and no more.</p>";
+        world->server.script("knowledge_base/privacy-policy",
+                             reply(200, R"({"success": true, "data": ")" + document + R"("})"));
+        tk::nav().offAll(RouteHelper::privacyScreen);
+        auto *screen = qobject_cast<PrivacyPolicyScreen *>(tk::nav().currentPage());
+        QVERIFY(screen);
+        auto *c = tk::registry().find<PrivacyController>();
+        auto *loader = screen->findChild<CustomLoader *>();
+        bool loaderWhilePreparing = false;
+        QObject watching;
+        connect(c, &PrivacyController::changed, &watching, [&] {
+            if (!c->isLoading && screen->htmlView()->isPreparing())
+                loaderWhilePreparing = loader->isVisibleTo(screen) && !screen->htmlView()->isVisibleTo(screen);
+        });
+        QTRY_VERIFY(!c->isLoading);
+        QVERIFY(loaderWhilePreparing);
+        QTRY_VERIFY(!screen->htmlView()->isPreparing());
+        QVERIFY(!loader->isVisibleTo(screen));
+        QVERIFY(screen->htmlView()->isVisibleTo(screen));
+        QVERIFY(screen->htmlView()->plainText().startsWith(QStringLiteral("Privacy")));
+        QVERIFY(screen->htmlView()->plainText().endsWith(QStringLiteral("\u2026")));
+    }
 };
 
 QTEST_MAIN(ProfilePrivacyScreensTest)
