@@ -1,11 +1,9 @@
 // The HTML view under the server's documents: an ordinary contract, 20 nested tables (661
 // bytes), 20,000 nested divs (220 KB), a 1 MiB and a 24 MB document. For each, from handing the
 // text to the view to its first frame with the content, the longest stretch the UI thread stays
-// busy, and the longest stretch until the whole content is laid out. A stretch is the longest
-// wait of a message posted to the UI thread every 0.1 ms from a thread of the benchmark's
-// own, so one shorter than that pause may read as nothing. The floor is a plain
-// QTextBrowser given the ordinary contract, doing the same work (parse, layout, first frame) in
-// the same window; the harness is the same clock around a label's first frame.
+// busy, and the longest stretch until the whole content is laid out (see Prober). The floor is
+// a plain QTextBrowser given the ordinary contract, doing the same work (parse, layout, first
+// frame) in the same window; the harness is the same clock around a label's first frame.
 //
 //   norvex-bench-html [--runs N] [--unreduced] [CASE...]
 //       CASE: a case's key (contract, tables, divs, 1mib, 24mb)
@@ -22,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSemaphore>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -30,13 +27,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -110,66 +103,48 @@ bool lastBlockLaidOut(const QTextDocument *document)
     return last && last->lineCount() > 0;
 }
 
-// The pause between two messages of the prober: the resolution of a busy stretch. Each message
-// costs the UI thread a few microseconds, which the harness row shows.
-constexpr std::chrono::microseconds kProbePause{100};
-
-// How long the UI thread keeps a message waiting: a thread of its own posts one at a time and
-// times its answer, so a stretch of work on the UI thread shows as the wait of the message
-// posted during it (to within the pause between messages).
-class Prober {
+// How long the UI thread stays away from its event loop: a timer of no interval ticks on the UI
+// thread at every turn of the loop, so the gap between two ticks is a stretch of other work (to
+// within one turn of the loop). Measured on the UI thread itself, a stretch counts whatever
+// keeps the thread from its loop, the system's scheduling on a busy machine included, as a
+// person would see it; each tick costs the loop a little, which the harness row shows.
+class Prober : public QObject {
 public:
-    explicit Prober(QObject *uiReceiver) : m_receiver(uiReceiver)
+    Prober()
     {
-        m_thread = std::thread([this] { run(); });
+        m_clock.start();
+        m_last = now();
+        m_ticker.setInterval(0);
+        connect(&m_ticker, &QTimer::timeout, this, [this] {
+            const qint64 tick = now();
+            // Short gaps are the loop's own turns; only longer ones can be the longest stretch.
+            if (tick - m_last >= kShortest)
+                m_gaps.emplace_back(m_last, tick);
+            m_last = tick;
+        });
+        m_ticker.start();
     }
 
-    ~Prober()
-    {
-        m_running = false;
-        m_thread.join();
-    }
-
-    // The longest wait of the messages posted from `from` up to `to` (nanoseconds of `clock()`).
+    // The longest gap between ticks within `from` to `to` (nanoseconds of now()), the part of a
+    // gap outside them left out.
     double longestMs(qint64 from, qint64 to) const
     {
-        std::lock_guard lock(m_mutex);
         qint64 longest = 0;
-        for (const auto &[sent, answered] : m_waits)
-            if (sent >= from && sent <= to)
-                longest = std::max(longest, answered - sent);
+        for (const auto &[begin, end] : m_gaps)
+            if (end > from && begin < to)
+                longest = std::max(longest, std::min(end, to) - std::max(begin, from));
         return longest / 1e6;
     }
 
     qint64 now() const { return m_clock.nsecsElapsed(); }
 
 private:
-    void run()
-    {
-        m_clock.start();
-        while (m_running) {
-            QSemaphore answered;
-            const qint64 sent = now();
-            QMetaObject::invokeMethod(m_receiver, [&answered] { answered.release(); }, Qt::QueuedConnection);
-            // The UI thread may be gone at the end; a bounded wait lets the thread end.
-            while (!answered.tryAcquire(1, 50))
-                if (!m_running)
-                    return;
-            const qint64 back = now();
-            {
-                std::lock_guard lock(m_mutex);
-                m_waits.emplace_back(sent, back);
-            }
-            std::this_thread::sleep_for(kProbePause);
-        }
-    }
+    static constexpr qint64 kShortest = 20'000;
 
-    QObject *m_receiver;
     QElapsedTimer m_clock;
-    std::atomic<bool> m_running{true};
-    mutable std::mutex m_mutex;
-    std::vector<std::pair<qint64, qint64>> m_waits;
-    std::thread m_thread;
+    QTimer m_ticker;
+    qint64 m_last = 0;
+    std::vector<std::pair<qint64, qint64>> m_gaps;
 };
 
 // Hands `html` to `subject` from the event loop and waits for its first frame with the content
@@ -200,11 +175,6 @@ public:
         while (whole < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         subject.painted->removeEventFilter(this);
-        // The messages still waiting at the end have to be answered to count.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 20)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         return {prober.longestMs(start, frame), prober.longestMs(start, whole), (frame - start) / 1e6};
     }
 
@@ -353,8 +323,7 @@ int main(int argc, char **argv)
         return only.empty() || std::find(only.begin(), only.end(), QLatin1String(c.key)) != only.end();
     };
 
-    QObject receiver;
-    Prober probing(&receiver);
+    Prober probing;
     prober = &probing;
 
     // Fonts, glyph caches and the worker pool are ready before anything is timed.

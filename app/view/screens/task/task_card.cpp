@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +28,11 @@ constexpr int kPillPadY = 3;
 constexpr int kDescriptionGap = 8;
 constexpr int kDividerSpace = 10;
 constexpr int kDescriptionLines = 2;
+// A card shows two lines of the description, and it is cleaned for every paint and every height
+// asked: only its first part is read, so that a description of megabytes costs what a short one
+// does. Two lines at the widest card hold a few hundred characters.
+constexpr qsizetype kDescriptionRead = 16 * 1024;
+constexpr qsizetype kDescriptionKept = 2048;
 
 QFont titleFont()
 {
@@ -118,14 +124,35 @@ void TaskCard::tap() const
 
 QString TaskCard::cleanedDescription(const QString &description)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     // White space of any script: a non-breaking or an em space between two words is a blank too.
     static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
-    QString text = description;
-    text.replace(tag, QStringLiteral(" "));
+    const bool longer = description.size() > kDescriptionRead;
+    const QStringView read = QStringView(description).first(std::min(description.size(), kDescriptionRead));
+    // A tag runs from a "<" to the first ">" after it; a "<" with no ">" after it is text.
+    QString text;
+    text.reserve(read.size());
+    for (qsizetype at = 0; at < read.size();) {
+        const qsizetype open = read.indexOf(u'<', at);
+        const qsizetype close = open < 0 ? -1 : read.indexOf(u'>', open + 1);
+        if (close < 0) {
+            // A tag that goes on past what is read is left out with what follows.
+            text += longer && open >= 0 ? read.sliced(at, open - at) : read.sliced(at);
+            break;
+        }
+        text += read.sliced(at, open - at);
+        text += QLatin1Char(' ');
+        at = close + 1;
+    }
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(space, QStringLiteral(" "));
-    return text.trimmed();
+    text = text.trimmed();
+    if (!longer && text.size() <= kDescriptionKept)
+        return text;
+    qsizetype kept = std::min(text.size(), kDescriptionKept);
+    if (kept > 0 && text[kept - 1].isHighSurrogate())
+        --kept;
+    text.truncate(kept);
+    return text + QChar(0x2026);
 }
 
 QString TaskCard::titleText(const Task &task)

@@ -44,7 +44,8 @@ public:
     QString accessibleText() const;
 
     // The description without markup: tags and "&nbsp;" become blanks, runs of white space
-    // one blank, both ends trimmed. No other entity is decoded.
+    // one blank, both ends trimmed. No other entity is decoded. Only the first part of a long
+    // description is read and kept (more than two lines of the widest card), then "…".
     static QString cleanedDescription(const QString &description);
     // The title, or "Untitled Task".
     static QString titleText(const Task &task);

@@ -55,7 +55,35 @@ private slots:
         QTest::newRow("a next-line character") << QStringLiteral("one\u0085two") << "one two";
         QTest::newRow("only unicode blanks between tags") << QStringLiteral("<p>\u00A0\u2003</p>") << "";
         QTest::newRow("a zero-width space is no blank") << QStringLiteral("one\u200Btwo") << QStringLiteral("one\u200Btwo");
+        QTest::newRow("a < before a tag starts that tag") << "1 < 2 and <b>3</b>" << "1 3";
+        QTest::newRow("a < with no > after it is text") << "<i>1</i> < 2 << 3" << "1 < 2 << 3";
         QTest::newRow("empty") << "" << "";
+    }
+
+    // A card cleans its description for every paint and every height: a description of a
+    // megabyte is read only as far as a card can show, whatever its markup.
+    void aLongDescriptionIsReadOnlyAsFarAsACardShows_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("starts");
+        const QString words = QStringLiteral("Plan the rollout. ").repeated(60000);
+        QTest::newRow("a megabyte of words") << words << "Plan the rollout. Plan the rollout.";
+        QTest::newRow("a megabyte of markup around words")
+            << QStringLiteral("<p><span class=\"note\">Count</span> the <b>bins</b>.</p>").repeated(25000)
+            << "Count the bins . Count the bins .";
+        QTest::newRow("a tag that runs past what is read")
+            << QStringLiteral("Map the bins <span title=\"") + QStringLiteral("x").repeated(1 << 20) + QStringLiteral("\">later</span>")
+            << QString::fromUtf8("Map the bins\u2026");
+        QTest::newRow("ideographs") << QString::fromUtf8("合同協議書").repeated(200000) << QString::fromUtf8("合同協議書合同協議書");
+    }
+    void aLongDescriptionIsReadOnlyAsFarAsACardShows()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, starts);
+        const QString cleaned = TaskCard::cleanedDescription(description);
+        QVERIFY2(cleaned.startsWith(starts), qPrintable(cleaned.left(80)));
+        QVERIFY(cleaned.endsWith(QChar(0x2026)));
+        QVERIFY2(cleaned.size() <= 2049, qPrintable(QString::number(cleaned.size())));
     }
     void descriptionIsCleaned()
     {
