@@ -1,7 +1,8 @@
 """The counter's road: the demo cashier signs in, opens the counter from the hub, searches,
-adds two products, raises one quantity with the keyboard, completes the sale with F4 and sees
-the receipt; then the server's log must hold exactly one sale, with the lines and the amount
-the screen showed."""
+adds two products (one by the add button its card shows the accessibility tree, one by the
+keyboard), raises one quantity with the keyboard, completes the sale with F4 and sees the
+receipt; then the server's log must hold exactly one sale, with the lines and the amount the
+screen showed."""
 
 import json
 import re
@@ -71,16 +72,20 @@ def steps(app):
     found = rows(products)
     check(len(found) >= 2, f"the search found {len(found)} tea products")
 
-    # Two products into the cart: Tab past the clear button into the list, each product
-    # chosen, then Enter.
+    # Two products into the cart. The first by the add button its card shows a screen reader,
+    # "Add <title> to cart"; the second by the keyboard: Tab past the clear button into the
+    # list, the product chosen, then Enter.
+    title = found[0].name.split(", ")[0]
+    add = atspi.wait_for(lambda: (atspi.find_all(found[0], f"Add {title} to cart", pyatspi.ROLE_PUSH_BUTTON)
+                                  or [None])[0], f"the add button of {title!r}", 10)
+    atspi.press(add)
+    cart = atspi.wait_for(lambda: (atspi.find_all(app, "Cart", pyatspi.ROLE_LIST) or [None])[0], "the cart", 10)
+    atspi.wait_for(lambda: len(rows(cart)) == 1, "1 cart line", 10)
     key(TAB)
     key(TAB)
-    cart = None
-    for count, row in enumerate(found[:2], start=1):
-        select(row)
-        key(RETURN)
-        cart = atspi.wait_for(lambda: (atspi.find_all(app, "Cart", pyatspi.ROLE_LIST) or [None])[0], "the cart", 10)
-        atspi.wait_for(lambda: len(rows(cart)) == count, f"{count} cart line(s)", 10)
+    select(found[1])
+    key(RETURN)
+    atspi.wait_for(lambda: len(rows(cart)) == 2, "2 cart lines", 10)
 
     # One more of the second line: Tab on into the cart, the line chosen, its plus key.
     key(TAB)

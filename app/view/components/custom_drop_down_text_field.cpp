@@ -2,12 +2,78 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/widgets/accessible.h"
 #include "tk/widgets/icons.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+
+// What the field asks for is its name (its label, else its hint) and the chosen entry is its
+// value; Qt's combo box would announce the entry alone, leaving the question unsaid. The open
+// menu's list stays its child, so its entries can be found and picked there.
+class DropDownAccessible : public QAccessibleWidget {
+public:
+    explicit DropDownAccessible(CustomDropDownTextField *field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+
+    CustomDropDownTextField *field() const { return static_cast<CustomDropDownTextField *>(object()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            const QString name = field()->accessibleName();
+            return name.isEmpty() ? field()->placeholderText() : name;
+        }
+        case QAccessible::Value: return field()->currentIndex() >= 0 ? field()->currentText() : QString();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = field()->view()->isVisible();
+        return s;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(field()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == field()->view() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name != showMenuAction() && name != pressAction())
+            return QAccessibleWidget::doAction(name);
+        QComboBox *box = field();
+        if (box->view()->isVisible())
+            box->hidePopup();
+        else
+            box->showPopup();
+    }
+};
+
+QAccessibleInterface *dropDownFactory(const QString &, QObject *object)
+{
+    auto *field = qobject_cast<CustomDropDownTextField *>(object);
+    return field ? new DropDownAccessible(field) : nullptr;
+}
+
+} // namespace
 
 CustomDropDownTextField::CustomDropDownTextField(Options options, QWidget *parent)
     : QComboBox(parent), m_options(std::move(options))
@@ -26,6 +92,7 @@ CustomDropDownTextField::CustomDropDownTextField(Options options, QWidget *paren
         update();
     });
     AppTheme::follow(this, [this] { restyle(); });
+    tk::adoptAccessible<DropDownAccessible>(this, dropDownFactory);
 }
 
 void CustomDropDownTextField::restyle()

@@ -1,5 +1,8 @@
 #include "view/components/record_card_list.h"
 
+#include "tk/widgets/accessible.h"
+
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +40,35 @@ public:
 
     int m_pressedRow = -1;
 };
+
+// A card on its own, as a button named by its texts that opens its record, as its click does.
+class RecordCardAccessible : public QAccessibleWidget {
+public:
+    explicit RecordCardAccessible(RecordCardWidget *card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    RecordCardWidget *card() const { return static_cast<RecordCardWidget *>(object()); }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (!card()->card().id.isEmpty())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            card()->open();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *recordCardFactory(const QString &, QObject *object)
+{
+    auto *card = qobject_cast<RecordCardWidget *>(object);
+    return card ? new RecordCardAccessible(card) : nullptr;
+}
 
 } // namespace
 
@@ -101,6 +133,12 @@ RecordCardList::RecordCardList(QWidget *parent) : QListView(parent), m_model(new
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         static_cast<RecordCardDelegate *>(itemDelegate())->m_pressedRow = -1;
     });
+    adoptAccessibleRows(this);
+}
+
+bool RecordCardList::rowActivates(const QModelIndex &index) const
+{
+    return !m_model->data(index, RecordCardModel::IdRole).toString().isEmpty();
 }
 
 QRect RecordCardList::cardRect(int row) const
@@ -152,6 +190,7 @@ RecordCardWidget::RecordCardWidget(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tk::adoptAccessible<RecordCardAccessible>(this, recordCardFactory);
 }
 
 void RecordCardWidget::setCard(RecordCard card)

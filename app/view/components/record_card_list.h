@@ -3,9 +3,11 @@
 // the cards a module declares, so ten thousand rows open and scroll like ten) and a single card
 // as a widget for pages that show a few cards among other widgets.
 //
-// Both open a record the same way: a click, Enter or Space on a card whose id is not empty
-// emits opened(id); a card without id opens nothing.
+// Both open a record the same way: a click, Enter or Space on a card whose id is not empty, or
+// its press action in the accessibility tree, emits opened(id); a card without id opens
+// nothing and offers no press.
 
+#include "tk/widgets/accessible_rows.h"
 #include "view/components/record_card.h"
 
 #include <QAbstractListModel>
@@ -34,7 +36,7 @@ private:
     CardOf m_cardOf;
 };
 
-class RecordCardList : public QListView {
+class RecordCardList : public QListView, public tk::AccessibleRows {
     Q_OBJECT
 public:
     // The space between two cards, and between the cards and the list's edges.
@@ -53,6 +55,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool rowActivates(const QModelIndex &index) const override;
+    void activateRow(const QModelIndex &index) override { open(index); }
 
 private:
     void open(const QModelIndex &index);
@@ -68,6 +72,8 @@ public:
 
     void setCard(RecordCard card);
     const RecordCard &card() const { return m_card; }
+    // What a click does: opened(id) when the card has an id.
+    void open();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -86,8 +92,6 @@ protected:
     void focusOutEvent(QFocusEvent *) override { update(); }
 
 private:
-    void open();
-
     RecordCard m_card;
     bool m_pressed = false;
 };

@@ -10,6 +10,7 @@
 #include "view/components/rounded_loading_btn.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,6 +208,40 @@ private slots:
         QCOMPARE(field.value(), QVariant(7));
         field.setItems({{"Billing", 7}, {"Network", 9}});
         QCOMPARE(field.value(), QVariant(7)); // still offered, still chosen
+    }
+
+    // A screen reader announces what the field asks for, then the entry chosen; the open
+    // menu's entries stay reachable under it.
+    void theDropDownIsNamedByWhatItAsksAndValuedByItsChoice_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("nothing chosen") << "" << -1 << "Select Category" << "";
+        QTest::newRow("an entry chosen") << "" << 1 << "Select Category" << "Travel";
+        QTest::newRow("a label of its own") << "Expense category" << 0 << "Expense category" << "Rent";
+    }
+    void theDropDownIsNamedByWhatItAsksAndValuedByItsChoice()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, chosen);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        CustomDropDownTextField field({.hintText = "Select Category", .items = {{"Rent", 1}, {"Travel", 2}}});
+        if (!label.isEmpty())
+            field.setAccessibleName(label);
+        field.setCurrentIndex(chosen);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&field);
+        QCOMPARE(node->role(), QAccessible::ComboBox);
+        QCOMPARE(node->text(QAccessible::Name), name);
+        QCOMPARE(node->text(QAccessible::Value), value);
+        QCOMPARE(node->childCount(), 1);
+        QAccessibleInterface *menu = node->child(0);
+        QStringList entries;
+        for (int i = 0; i < menu->childCount(); ++i)
+            entries << menu->child(i)->text(QAccessible::Name);
+        QCOMPARE(entries, (QStringList{"Rent", "Travel"}));
     }
 };
 

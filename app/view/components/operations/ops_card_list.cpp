@@ -65,6 +65,7 @@ OpsCardList::OpsCardList(QWidget *parent) : QListView(parent)
     setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractItemView::clicked, this, &OpsCardList::activate);
+    adoptAccessibleRows(this);
 }
 
 void OpsCardList::setRows(QList<ops::Row> rows)

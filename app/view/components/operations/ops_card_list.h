@@ -9,6 +9,7 @@
 //   list->setRows({ops::Row::ofCard(card, id)});
 //   connect(list, &OpsCardList::rowActivated, this, [](const QVariant &id) { ... });
 
+#include "tk/widgets/accessible_rows.h"
 #include "view/components/operations/ops_rows.h"
 
 #include <QAbstractListModel>
@@ -35,7 +36,7 @@ private:
 
 } // namespace ops
 
-class OpsCardList : public QListView {
+class OpsCardList : public QListView, public tk::AccessibleRows {
     Q_OBJECT
 public:
     explicit OpsCardList(QWidget *parent = nullptr);
@@ -63,6 +64,11 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool rowActivates(const QModelIndex &index) const override
+    {
+        return index.data(ops::RowModel::TappableRole).toBool();
+    }
+    void activateRow(const QModelIndex &index) override { activate(index); }
 
 private:
     friend class OpsRowDelegate;

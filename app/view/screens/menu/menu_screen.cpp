@@ -13,6 +13,7 @@
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
+#include "tk/widgets/accessible.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/picture.h"
 #include "tk/widgets/spinners.h"
@@ -26,6 +27,7 @@
 #include "view/screens/language/language_bottom_sheet_screen.h"
 #include "view/screens/menu/changelog_sheet.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -94,6 +96,54 @@ const Row kRows[] = {
 
 // --- Rows --------------------------------------------------------------------------------------
 
+namespace {
+
+// The Dark Mode row as one check box, named by its title and checked while the theme is dark:
+// the switch drawn in it is the row's look, not a second control.
+class DarkModeRowAccessible : public QAccessibleWidget {
+public:
+    explicit DarkModeRowAccessible(DarkModeRow *row) : QAccessibleWidget(row, QAccessible::CheckBox) {}
+
+    DarkModeRow *row() const { return static_cast<DarkModeRow *>(object()); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = row()->isChecked();
+        return s;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (row()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == toggleAction()) {
+            if (row()->isEnabled())
+                row()->toggle();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *darkModeRowFactory(const QString &, QObject *object)
+{
+    auto *row = qobject_cast<DarkModeRow *>(object);
+    return row ? new DarkModeRowAccessible(row) : nullptr;
+}
+
+} // namespace
+
 MenuItems::MenuItems(const QString &icon, const QString &label, std::function<void()> onTap, QWidget *parent)
     : TapButton(parent), m_label(label), m_icon(icon)
 {
@@ -159,6 +209,7 @@ DarkModeRow::DarkModeRow(std::function<void(bool)> onSwitch, QWidget *parent)
     // The row takes the taps and the keys; the switch shows the state.
     m_switch->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_switch->setFocusPolicy(Qt::NoFocus);
+    tk::adoptAccessible<DarkModeRowAccessible>(this, darkModeRowFactory);
 }
 
 void DarkModeRow::setOn(bool on)

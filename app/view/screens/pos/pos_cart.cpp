@@ -177,7 +177,30 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 
 // --- list ----------------------------------------------------------------------------------
 
-CartList::CartList(QWidget *parent) : PosListView(QStringLiteral("posCartList"), tk::tr("Cart"), parent) {}
+CartList::CartList(QWidget *parent) : PosListView(QStringLiteral("posCartList"), tk::tr("Cart"), parent)
+{
+    adoptAccessibleRows(this);
+}
+
+QList<tk::AccessibleRows::Part> CartList::rowParts(const QModelIndex &index) const
+{
+    const auto *delegate = qobject_cast<const CartLineDelegate *>(itemDelegate());
+    if (!delegate || !index.isValid())
+        return {};
+    const QString title = index.data(Qt::DisplayRole).toString();
+    const QRect row = visualRect(index);
+    QList<Part> parts;
+    for (const auto &[part, name] : {std::pair{CartLineDelegate::minusButton, tk::tr("Decrease %1")},
+                                     std::pair{CartLineDelegate::plusButton, tk::tr("Increase %1")}})
+        parts.append({part, name.arg(title), CartLineDelegate::buttonRect(row, part, layoutDirection()),
+                      delegate->partEnabled(index, part)});
+    return parts;
+}
+
+void CartList::pressPart(const QModelIndex &index, int part)
+{
+    emit stepRequested(index, part == CartLineDelegate::plusButton ? 1 : -1);
+}
 
 void CartList::keyPressEvent(QKeyEvent *event)
 {

@@ -2,6 +2,7 @@
 // The lines of the open sale as the cart panel shows them: a model over the counter's cart and
 // the painted line with its minus and plus buttons, so a long sale costs what is on screen.
 
+#include "tk/widgets/accessible_rows.h"
 #include "view/screens/pos/cart_item.h"
 #include "view/screens/pos/pos_list_view.h"
 
@@ -54,8 +55,9 @@ protected:
     int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const override;
 };
 
-// The cart's line list: "+" raises and "-" lowers the current line, as its buttons do.
-class CartList : public PosListView {
+// The cart's line list: "+" raises and "-" lowers the current line, as its buttons do; the
+// accessibility tree shows them as "Decrease <title>" and "Increase <title>".
+class CartList : public PosListView, public tk::AccessibleRows {
     Q_OBJECT
 public:
     explicit CartList(QWidget *parent = nullptr);
@@ -65,6 +67,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QList<Part> rowParts(const QModelIndex &index) const override;
+    void pressPart(const QModelIndex &index, int part) override;
 };
 
 } // namespace pos

@@ -211,6 +211,25 @@ bool ProductCardDelegate::partEnabled(const QModelIndex &index, int part) const
 CatalogueList::CatalogueList(QWidget *parent)
     : PosListView(QStringLiteral("posCatalogueList"), tk::tr("Products"), parent)
 {
+    adoptAccessibleRows(this);
+}
+
+QList<tk::AccessibleRows::Part> CatalogueList::rowParts(const QModelIndex &index) const
+{
+    const auto *delegate = qobject_cast<const ProductCardDelegate *>(itemDelegate());
+    if (!delegate || !index.isValid())
+        return {};
+    QString title = index.data(Qt::DisplayRole).toString();
+    if (title.isEmpty())
+        title = QStringLiteral("Item");
+    return {{ProductCardDelegate::addButton, tk::tr("Add %1 to cart").arg(title),
+             ProductCardDelegate::addButtonRect(visualRect(index), layoutDirection()),
+             delegate->partEnabled(index, ProductCardDelegate::addButton)}};
+}
+
+void CatalogueList::pressPart(const QModelIndex &index, int)
+{
+    emit addRequested(index);
 }
 
 void CatalogueList::keyPressEvent(QKeyEvent *event)

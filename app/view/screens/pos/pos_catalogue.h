@@ -4,6 +4,7 @@
 // thousands of products costs only the cards on screen.
 
 #include "tk/decimal.h"
+#include "tk/widgets/accessible_rows.h"
 #include "view/screens/pos/pos_list_view.h"
 
 #include <QAbstractListModel>
@@ -79,13 +80,16 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    bool partEnabled(const QModelIndex &index, int part) const override;
+
 protected:
     int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const override;
-    bool partEnabled(const QModelIndex &index, int part) const override;
 };
 
-// The list of cards. Enter, Space or "+" on the current card adds it, as its button would.
-class CatalogueList : public PosListView {
+// The list of cards. Enter, Space or "+" on the current card adds it, as its button would; the
+// accessibility tree shows each card's button as "Add <title> to cart", off where the card does
+// not sell.
+class CatalogueList : public PosListView, public tk::AccessibleRows {
     Q_OBJECT
 public:
     explicit CatalogueList(QWidget *parent = nullptr);
@@ -95,6 +99,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QList<Part> rowParts(const QModelIndex &index) const override;
+    void pressPart(const QModelIndex &index, int part) override;
 };
 
 } // namespace pos

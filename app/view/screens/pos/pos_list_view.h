@@ -38,6 +38,8 @@ public:
     // While a sale is being completed the buttons are off.
     void setFrozen(bool frozen) { m_frozen = frozen; }
     bool isFrozen() const { return m_frozen; }
+    // Whether a click of button `part` of the row does something now.
+    virtual bool partEnabled(const QModelIndex &index, int part) const;
 
 signals:
     // A press and release on the same button of the row; `part` is the row's own number.
@@ -46,7 +48,6 @@ signals:
 protected:
     // The button of the row under `pos` (0: none); rows lie mirrored right to left.
     virtual int partAt(const QRect &rowRect, Qt::LayoutDirection direction, const QPoint &pos) const = 0;
-    virtual bool partEnabled(const QModelIndex &index, int part) const;
     bool isPressed(const QModelIndex &index, int part) const { return m_pressed == index && m_pressedPart == part; }
     bool isHovered(const QModelIndex &index, int part) const { return m_hovered == index && m_hoveredPart == part; }
 

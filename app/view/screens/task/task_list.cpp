@@ -100,6 +100,7 @@ TaskList::TaskList(int spacing, QWidget *parent) : QListView(parent), m_spacing(
         selectionModel()->clearSelection();
         emit tapped(row);
     });
+    adoptAccessibleRows(this);
 }
 
 TaskCard TaskList::cardAt(int row) const

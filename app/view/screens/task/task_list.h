@@ -1,9 +1,11 @@
 #pragma once
 // A list of task cards: a model of the tasks and a delegate that paints a TaskCard into each
 // row, so a list of thousands costs what is on screen. A click, Enter or Space on a row, or
-// selecting the row through the accessibility tree, is a tap on its card (tapped()); arrow
-// keys only move the keyboard's current row. Each row's accessible name is the card's text.
+// pressing or selecting the row through the accessibility tree, is a tap on its card
+// (tapped()); arrow keys only move the keyboard's current row. Each row's accessible name is
+// the card's text, and the card drawn as selected is the selected row there.
 
+#include "tk/widgets/accessible_rows.h"
 #include "view/screens/task/task_card.h"
 
 #include <QAbstractListModel>
@@ -31,7 +33,7 @@ private:
     std::optional<QString> m_selectedId;
 };
 
-class TaskList : public QListView {
+class TaskList : public QListView, public tk::AccessibleRows {
     Q_OBJECT
 public:
     // `spacing`: the gap between two cards.
@@ -54,6 +56,9 @@ protected:
                                                          const QEvent *event = nullptr) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool rowActivates(const QModelIndex &) const override { return true; }
+    void activateRow(const QModelIndex &index) override { emit tapped(index.row()); }
+    std::optional<bool> rowSelected(const QModelIndex &index) const override { return m_model->isSelected(index.row()); }
 
 private:
     TaskListModel *m_model;

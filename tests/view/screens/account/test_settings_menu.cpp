@@ -188,7 +188,14 @@ private slots:
     {
         MenuScreen *screen = openMenu();
         auto *theme = tk::registry().find<ThemeController>();
+        // One control: the switch drawn in the row is no second, nameless check box.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(screen->darkModeRow());
+        QCOMPARE(row->role(), QAccessible::CheckBox);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Dark Mode"));
+        QCOMPARE(row->childCount(), 0);
+        QVERIFY(row->state().checkable && !row->state().checked);
         QVERIFY(accounttest::toggleAccessibly(screen->darkModeRow()));
+        QVERIFY(QAccessible::queryAccessibleInterface(screen->darkModeRow())->state().checked);
         QVERIFY(theme->darkTheme && AppTheme::isDark());
         QCOMPARE(world->store->getBool(SettingsKeys::theme), std::optional<bool>(true));
         QVERIFY(screen->darkModeRow()->isChecked() && screen->darkModeRow()->switchButton()->isChecked());

@@ -9,6 +9,8 @@
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -37,6 +39,36 @@ protected:
 private:
     int m_key;
 };
+
+// The buttons painted in the rows of `list` as the accessibility tree shows them, by name, in
+// order; " (off)" after one that is unavailable.
+QStringList accessibleButtons(QAbstractItemView *list)
+{
+    QStringList names;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+    for (int r = 0; r < view->childCount(); ++r) {
+        QAccessibleInterface *row = view->child(r);
+        for (int b = 0; b < row->childCount(); ++b) {
+            QAccessibleInterface *button = row->child(b);
+            names << button->text(QAccessible::Name) + (button->state().disabled ? " (off)" : "");
+        }
+    }
+    return names;
+}
+
+// The button named `name` in the counter's lists, found as a screen reader finds it.
+QAccessibleInterface *accessibleButton(PosScreen *screen, const QString &name)
+{
+    for (QAbstractItemView *list : {static_cast<QAbstractItemView *>(screen->catalogueList()),
+                                    static_cast<QAbstractItemView *>(screen->cartList())}) {
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+        for (int r = 0; r < view->childCount(); ++r)
+            for (int b = 0; b < view->child(r)->childCount(); ++b)
+                if (view->child(r)->child(b)->text(QAccessible::Name) == name)
+                    return view->child(r)->child(b);
+    }
+    return nullptr;
+}
 
 const std::string kTwoProducts = "[" + product(1, "Tea", "150") + "," + product(2, "Biscuits", "99.5") + "]";
 
@@ -307,6 +339,61 @@ private slots:
         QVERIFY(c.waitForCatalogue());
         QCOMPARE(c.searchField()->text(), QStringLiteral("8960012"));
         QCOMPARE(c.cartLines(), QStringList{"Rusk, quantity 1, Rs. 80.00"});
+    }
+
+    // A cashier who works with a screen reader sells through the accessibility tree: each card's
+    // add button and each line's minus and plus are buttons named after what they do and to
+    // what, and pressing one does what its click does; a card that does not sell offers its
+    // button switched off, and pressing it anyway adds nothing.
+    void theCountersButtonsWorkThroughTheAccessibilityTree()
+    {
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + product(1, "Green Tea 25 Bags", "150") + "," +
+                                                     product(2, "Black Tea Bags 100", "99.5") + "," +
+                                                     R"({"title":"Loose Tea","rate":"40"})" + "]"));
+        QVERIFY(c.open());
+        QCOMPARE(accessibleButtons(c.screen->catalogueList()),
+                 (QStringList{"Add Green Tea 25 Bags to cart", "Add Black Tea Bags 100 to cart",
+                              "Add Loose Tea to cart (off)"}));
+
+        struct Step {
+            QString button;
+            QStringList lines;
+        };
+        const std::vector<Step> steps{
+            {"Add Green Tea 25 Bags to cart", {"Green Tea 25 Bags, quantity 1, Rs. 150.00"}},
+            {"Add Black Tea Bags 100 to cart",
+             {"Green Tea 25 Bags, quantity 1, Rs. 150.00", "Black Tea Bags 100, quantity 1, Rs. 99.50"}},
+            {"Increase Black Tea Bags 100",
+             {"Green Tea 25 Bags, quantity 1, Rs. 150.00", "Black Tea Bags 100, quantity 2, Rs. 199.00"}},
+            {"Decrease Green Tea 25 Bags", {"Black Tea Bags 100, quantity 2, Rs. 199.00"}},
+            {"Add Loose Tea to cart", {"Black Tea Bags 100, quantity 2, Rs. 199.00"}},
+            {"Decrease Black Tea Bags 100", {"Black Tea Bags 100, quantity 1, Rs. 99.50"}},
+        };
+        for (const Step &step : steps) {
+            QAccessibleInterface *button = accessibleButton(c.screen, step.button);
+            QVERIFY2(button, qPrintable(step.button));
+            QCOMPARE(button->role(), QAccessible::Button);
+            button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            postest::settle();
+            QCOMPARE(c.cartLines(), step.lines);
+            QCOMPARE(c.grandTotalText(), "Rs. " + c.cashText());
+        }
+        QCOMPARE(accessibleButtons(c.screen->cartList()),
+                 (QStringList{"Decrease Black Tea Bags 100", "Increase Black Tea Bags 100"}));
+
+        // While a sale is being completed the buttons are off, as their clicks are.
+        devserver::ScriptedReply slow = testing::reply(200, R"({"success":true,"data":{"display_id":"INV-7"}})", 1);
+        slow.delayMs = 400;
+        c.world.server.script("pos/checkout", slow);
+        c.checkoutButton()->click();
+        QVERIFY(c.screen->isProcessing);
+        QCOMPARE(accessibleButtons(c.screen->cartList()),
+                 (QStringList{"Decrease Black Tea Bags 100 (off)", "Increase Black Tea Bags 100 (off)"}));
+        QAccessibleInterface *add = accessibleButton(c.screen, "Add Green Tea 25 Bags to cart");
+        add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(c.cartLines(), QStringList{"Black Tea Bags 100, quantity 1, Rs. 99.50"});
+        QTRY_VERIFY(c.receipt());
     }
 
     void sumsAreExactDecimals_data()
