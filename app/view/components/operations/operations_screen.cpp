@@ -22,7 +22,7 @@ OperationsScreen::OperationsScreen(const QString &objectName, const QString &tit
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = new CustomAppBar(title, QColor(0x11, 0x11, 0x11));
+    m_appBar = new CustomAppBar(title);
     column->addWidget(m_appBar);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("opsBody"));

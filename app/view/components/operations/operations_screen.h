@@ -9,7 +9,7 @@
 // once and refreshes them from its state.
 //
 // The shape every such screen shares, built here once:
-//  - the shared app bar (title, bar colour 0xFF111111) over the body;
+//  - the shared app bar (title, in the theme's app-bar colour) over the body;
 //  - the body: the gold loader while the screen says it loads, else its content;
 //  - the currency symbol: "Rs." until the stored "currency-symbol" is taken;
 //  - a floating button over the body (gold with black text, extended or round);

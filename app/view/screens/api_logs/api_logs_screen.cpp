@@ -254,7 +254,7 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs")));
 
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("logsHeader"));
@@ -341,14 +341,7 @@ void ApiLogsScreen::rebuild()
     m_details->setAccessibleName(m_details->text());
     m_errorsChip->setChecked(errorsOnly);
 
-    while (m_list->count() > 1) {
-        QLayoutItem *item = m_list->takeAt(0);
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_list, 1);
     int shown = 0;
     for (const ApiLogEntry &entry : logs) {
         if (errorsOnly && !isFailure(entry.statusCode))

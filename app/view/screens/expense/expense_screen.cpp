@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/services/permission_service.h"
-#include "tk/registry.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/icons.h"
@@ -46,10 +45,7 @@ ExpenseScreen::ExpenseScreen(QWidget *parent)
 
 bool ExpenseScreen::canCreateExpenses()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canCreate(QStringLiteral("expenses"));
+    return PermissionService::allows(QStringLiteral("expenses"), QStringLiteral("create"));
 }
 
 ops::Row ExpenseScreen::expenseRow(const ops::Map &expense, const QString &currency)

@@ -34,14 +34,12 @@
 
 namespace {
 
-const QColor kBar(0x11, 0x11, 0x11);
-
 class Bar : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), kBar);
+        p.fillRect(rect(), AppTheme::current().appBarBackground);
     }
 };
 
@@ -301,13 +299,7 @@ void HomeScreen::refreshProjects()
     if (key == m_projectsKey)
         return;
     m_projectsKey = key;
-    while (QLayoutItem *item = m_projectList->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_projectList);
     if (projects.isEmpty()) {
         m_projectList->addWidget(new NoDataWidget(QStringLiteral("Sorry! there are no data to show")));
         return;

@@ -122,7 +122,7 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    m_appBar = new CustomAppBar(QStringLiteral("POS Retail Counter"), QColor(0x11, 0x11, 0x11));
+    m_appBar = new CustomAppBar(QStringLiteral("POS Retail Counter"));
     root->addWidget(m_appBar);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);
     m_body->setContentsMargins(0, 0, 0, 0);

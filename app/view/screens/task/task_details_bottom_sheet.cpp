@@ -228,10 +228,7 @@ TaskDetailsBottomSheet::~TaskDetailsBottomSheet() = default;
 
 bool TaskDetailsBottomSheet::canUpdateStatus()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    const PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canUpdate();
+    return PermissionService::allows(QStringLiteral("tasks"), QStringLiteral("update"));
 }
 
 QColor TaskDetailsBottomSheet::priorityColor(const std::optional<QString> &priorityId)

@@ -125,10 +125,7 @@ TaskDetailsBottomSheet *TasksScreen::inspector() const
 
 bool TasksScreen::canCreateTasks()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    const PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canCreate(QStringLiteral("tasks"));
+    return PermissionService::allows(QStringLiteral("tasks"), QStringLiteral("create"));
 }
 
 // --- Building ----------------------------------------------------------------------------------
