@@ -106,10 +106,10 @@ private slots:
     {
         std::string lines;
         for (int i = 0; i < 4000; ++i)
-            lines += std::string(i ? "," : "") + R"({"type": "invoice", "description": "Sale )" + std::to_string(i) +
-                     R"(", "date": "2026-03-01", "debit": 99.50, "credit": 0, "running_balance": 1500.00})";
+            lines += std::string(i ? "," : "") + "{\"type\": \"invoice\", \"description\": \"Sale " + std::to_string(i) +
+                     "\", \"date\": \"2026-03-01\", \"debit\": 99.50, \"credit\": 0, \"running_balance\": 1500.00}";
         Fixture f;
-        f.world.server.script("reports/party_khata/1", reply(200, ledger(R"({"statement": [)" + lines + "]}")));
+        f.world.server.script("reports/party_khata/1", reply(200, ledger("{\"statement\": [" + lines + "]}")));
         KhataScreen *screen = f.openLoaded<KhataScreen>(RouteHelper::khataScreen);
         QVERIFY(screen);
         const QStringList rows = rowTexts(screen->page()->list());

@@ -248,8 +248,9 @@ private slots:
     {
         std::string rows;
         for (int id = 1; id <= 3000; ++id)
-            rows += (id > 1 ? "," : "") + R"({"id":)" + std::to_string(id) + R"(,"title":"Item )" + std::to_string(id) +
-                    R"(","barcode":"89600)" + std::to_string(id) + R"(","rate":99.50,"stock_quantity":4})";
+            rows += std::string(id > 1 ? "," : "") + "{\"id\":" + std::to_string(id) + ",\"title\":\"Item " +
+                    std::to_string(id) + "\",\"barcode\":\"89600" + std::to_string(id) +
+                    "\",\"rate\":99.50,\"stock_quantity\":4}";
         Counter c;
         c.world.server.script("pos/items", catalogue("[" + rows + "]"));
         QVERIFY(c.open());
