@@ -247,16 +247,16 @@ private slots:
     void aLargeCatalogueIsReadOnAWorker()
     {
         std::string rows;
-        for (int id = 1; id <= 3000; ++id)
+        for (int id = 1; id <= 5000; ++id)
             rows += std::string(id > 1 ? "," : "") + "{\"id\":" + std::to_string(id) + ",\"title\":\"Item " +
                     std::to_string(id) + "\",\"barcode\":\"89600" + std::to_string(id) +
                     "\",\"rate\":99.50,\"stock_quantity\":4}";
         Counter c;
         c.world.server.script("pos/items", catalogue("[" + rows + "]"));
         QVERIFY(c.open());
-        QCOMPARE(c.catalogueModel()->rowCount(), 3000);
-        QCOMPARE(c.screen->products.size(), size_t(3000));
-        QCOMPARE(c.catalogueModel()->index(2999, 0).data(pos::CatalogueModel::PriceRole).toString(),
+        QCOMPARE(c.catalogueModel()->rowCount(), 5000);
+        QCOMPARE(c.screen->products.size(), size_t(5000));
+        QCOMPARE(c.catalogueModel()->index(4999, 0).data(pos::CatalogueModel::PriceRole).toString(),
                  QStringLiteral("Rs. 99.50"));
         c.clickAdd(0);
         QCOMPARE(c.cartLines(), QStringList{"Item 1, quantity 1, Rs. 99.50"});
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(readOn.load() && readOn.load() != QThread::currentThread());
         const auto *read = std::any_cast<std::optional<pos::Catalogue>>(&again.record);
         QVERIFY(read && *read);
-        QCOMPARE((*read)->rows.size(), qsizetype(3000));
+        QCOMPARE((*read)->rows.size(), qsizetype(5000));
         QCOMPARE(again.responseJson, QString());
     }
 
