@@ -5,13 +5,16 @@
 #include "data/services/api_client.h"
 #include "test_support.h"
 #include "tk/credential_store.h"
+#include "tk/http.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <boost/json.hpp>
 
@@ -473,6 +476,142 @@ private slots:
             QCOMPARE(readOn.load() != QThread::currentThread(), onWorker);
         if (status == 200)
             QCOMPARE(world->api->apiLogs.first().preview.left(10), body.simplified().left(10));
+    }
+
+    // A body that comes in many pieces, its length announced or not, is read whole and in
+    // order; meanwhile the network layer never holds more than a chunk of it for the request,
+    // so no event of the UI thread has a whole body to copy.
+    void bodyReadAsItComes_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("length announced") << false;
+        QTest::newRow("length unknown") << true;
+    }
+    void bodyReadAsItComes()
+    {
+        QFETCH(bool, chunked);
+        std::string body = R"({"success": true, "data": [)";
+        for (int i = 0; body.size() < 6u * 1024 * 1024; ++i)
+            body += (i ? "," : "") + std::to_string(i);
+        body += "]}";
+        auto big = reply(200, body);
+        big.chunked = chunked;
+        world->server.script("probe", big);
+        qint64 smallest = std::numeric_limits<qint64>::max(), largest = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (const QNetworkReply *raw : tk::Http::client()->findChildren<QNetworkReply *>()) {
+                if (!raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                    continue; // its body has not begun
+                smallest = std::min(smallest, raw->readBufferSize());
+                largest = std::max(largest, raw->readBufferSize());
+            }
+        });
+        watch.start(0);
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        watch.stop();
+        QCOMPARE(r.statusCode, 200);
+        QVERIFY(r.responseJson == QString::fromStdString(body));
+        QCOMPARE(world->api->apiLogs.first().preview.left(30), QString::fromStdString(body.substr(0, 30)));
+        QVERIFY2(smallest > 0 && largest <= ApiClient::kReadChunkBytes,
+                 qPrintable(QStringLiteral("%1 to %2").arg(smallest).arg(largest)));
+    }
+
+    // The mark that opens a UTF-8 reply is dropped alike on every road of the reply: its text,
+    // its preview, the status table and the records, also when a worker decodes it; under
+    // Latin-1 the same bytes are three characters.
+    void byteOrderMarkOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString refusal = QStringLiteral(R"({"success": false, "message": "No"})");
+        QTest::newRow("json, on a worker") << "application/json" << true << refusal << "No";
+        QTest::newRow("latin-1 keeps the bytes")
+            << "text/plain" << false << QString::fromLatin1("\xEF\xBB\xBF") + refusal << "Success";
+    }
+    void byteOrderMarkOnEveryRoad()
+    {
+        QFETCH(QString, contentType);
+        QFETCH(bool, large);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const std::string json = R"({"success": false, "message": "No"})";
+        const std::string pad = large ? std::string(kLarge, ' ') : std::string();
+        world->server.script("probe", reply(200, "\xEF\xBB\xBF" + json + pad, contentType.toStdString()));
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+        QCOMPARE(r.responseJson, text + QString::fromStdString(pad));
+        QCOMPARE(world->api->apiLogs.first().preview, text);
+        RecordReader reader = [](boost::json::value &&v) -> std::any { return std::make_shared<const bool>(v.is_object()); };
+        const ResponseModel read = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(read.recordAs<bool>() != nullptr, message == QLatin1String("No"));
+    }
+
+    // The document reader (the operations screens', the counter's and the chat's): the reply is
+    // decoded where the records of the lists are, on a worker when it is large, into a document
+    // that keeps each number as the server wrote it; no text of the reply is kept, and one that
+    // is not JSON says why.
+    void documentReader_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<QString>("amount"); // the "amount" as sent; "-" for no document
+        QTest::addColumn<QString>("message");
+        const QString priced = R"({"success": true, "data": {"amount": 1500.00}})";
+        QTest::newRow("small") << priced << "application/json" << false << "1500.00" << "Success";
+        QTest::newRow("large") << large(priced) << "application/json" << true << "1500.00" << "Success";
+        QTest::newRow("large, latin-1") << large(QStringLiteral(R"({"data": {"amount": 99.50, "by": "Café"}})"))
+                                        << "text/plain" << true << "99.50" << "Success";
+        QTest::newRow("a refusal still maps")
+            << large(QStringLiteral(R"({"success": false, "message": "No", "data": {"amount": 1e3}})"))
+            << "application/json" << true << "1e3" << "No";
+        QTest::newRow("not json") << large(QStringLiteral("<html>")) << "text/html" << true << "-" << "Success";
+    }
+    void documentReader()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, contentType);
+        QFETCH(bool, onWorker);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        world->server.script("probe", reply(200, body.toLatin1().toStdString(), contentType.toStdString()));
+        std::atomic<QThread *> readOn = nullptr;
+        RecordReader reader = ::documentReader();
+        reader.fromDocument = [&readOn, made = reader.fromDocument](tk::json::Document &&d) {
+            readOn = QThread::currentThread();
+            return made(std::move(d));
+        };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.message, message);
+        QVERIFY(r.hasBody);
+        QCOMPARE(r.responseJson, QString());
+        QCOMPARE(world->api->apiLogs.first().preview.left(10), body.simplified().left(10));
+        if (amount == QLatin1String("-")) {
+            QVERIFY(!r.recordAs<tk::json::Document>());
+            QVERIFY2(r.readError.startsWith(QLatin1String("the reply is not valid JSON")), qPrintable(r.readError));
+            QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(r));
+            return;
+        }
+        QCOMPARE(readOn.load() != QThread::currentThread(), onWorker);
+        const std::shared_ptr<const tk::json::Document> document = replyDocument(r);
+        QCOMPARE(document.get(), r.recordAs<tk::json::Document>());
+        const boost::json::value &data = document->value().at("data");
+        QCOMPARE(document->sentText(data.at("amount")), amount);
+    }
+
+    // A reply that did not come from a request, or came without the document reader, is read
+    // from its text just the same.
+    void replyDocumentOfText()
+    {
+        const ResponseModel given{200, QStringLiteral("Success"), QStringLiteral(R"({"rate": 99.50})")};
+        const auto document = replyDocument(given);
+        QCOMPARE(document->sentText(document->value().at("rate")), QStringLiteral("99.50"));
+        QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{408, QString(), QString()}));
     }
 
     // A client deleted while its request is under way: the request ends soon after, touches

@@ -274,7 +274,7 @@ private slots:
         world->server.script(path, reply(200, ""));
         await(m.loadDetails(QString::fromStdString(m.knownId)));
         QCOMPARE(snackTexts(takeSnacks()),
-                 m.needsBody ? QStringList{QStringLiteral("error: Success")} : QStringList{});
+                 m.needsBody ? QStringList{QStringLiteral("error: Something went wrong")} : QStringList{});
         QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
     }
 

@@ -224,6 +224,8 @@ private slots:
                                        << "Login failed,please try again";
         QTest::newRow("blank message of an error status") << 422 << R"({"message": "   "})"
                                                           << "Login failed,please try again";
+        // "Success" is never an error text.
+        QTest::newRow("an empty 200") << 200 << "" << "Login failed,please try again";
     }
     void refusals()
     {

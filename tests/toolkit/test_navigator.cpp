@@ -191,6 +191,83 @@ private slots:
         QCOMPARE(result.toString(), QStringLiteral("yes"));
     }
 
+    // However an overlay goes, each wait on it ends once: with the result it was closed with,
+    // or with none when the user dismissed it or its route, the stack or the navigator went.
+    // A sheet and the dialog over it closed in one go once crashed the dialog's waiter.
+    void anOverlaysWaitEndsOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("dialogResult"); // "" for none
+        QTest::newRow("closed with a result") << "result" << "yes";
+        QTest::newRow("dismissed by the user") << "back request" << "";
+        QTest::newRow("its route goes back") << "back" << "";
+        QTest::newRow("its route is replaced") << "replace" << "";
+        QTest::newRow("its route is replaced in place") << "replaceRoute" << "";
+        QTest::newRow("the stack is replaced") << "offAll" << "";
+        QTest::newRow("the navigator is reset") << "reset" << "";
+    }
+    void anOverlaysWaitEndsOnce()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, dialogResult);
+        auto &n = tk::nav();
+        QVERIFY(n.push(QStringLiteral("/one")));
+        QVERIFY(n.push(QStringLiteral("/two")));
+        const int sheet = n.showOverlay(tk::OverlayKind::BottomSheet, new QLabel);
+        const int dialog = n.showOverlay(tk::OverlayKind::Dialog, new QLabel);
+        struct Ends {
+            int count = 0;
+            QVariant result;
+        } sheetEnds, dialogEnds;
+        auto wait = [](int id, Ends &ends) -> QCoro::Task<> {
+            ends.result = co_await tk::nav().waitForOverlay(id);
+            ++ends.count;
+        };
+        wait(sheet, sheetEnds);
+        wait(dialog, dialogEnds);
+        if (how == QLatin1String("result")) {
+            n.closeOverlay(dialog, dialogResult);
+            n.closeOverlay(sheet);
+        } else if (how == QLatin1String("back request")) {
+            n.requestBack();
+            n.requestBack();
+        } else if (how == QLatin1String("back")) {
+            QVERIFY(n.back());
+        } else if (how == QLatin1String("replace")) {
+            QVERIFY(n.replace(QStringLiteral("/three")));
+        } else if (how == QLatin1String("replaceRoute")) {
+            QVERIFY(n.replaceRoute(QStringLiteral("/two"), QStringLiteral("/three")));
+        } else if (how == QLatin1String("offAll")) {
+            QVERIFY(n.offAll(QStringLiteral("/three")));
+        } else {
+            n.reset();
+        }
+        QVERIFY(!n.isOverlayOpen(sheet) && !n.isOverlayOpen(dialog));
+        QCOMPARE(dialogEnds.count, 0); // later, not inside the code that closed it
+        QTRY_VERIFY(sheetEnds.count && dialogEnds.count);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(sheetEnds.count, 1);
+        QCOMPARE(dialogEnds.count, 1);
+        QVERIFY(!sheetEnds.result.isValid());
+        QCOMPARE(dialogEnds.result.toString(), dialogResult);
+        QCOMPARE(dialogEnds.result.isValid(), !dialogResult.isEmpty());
+    }
+
+    void waitingForAClosedOverlayEndsAtOnce()
+    {
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        const int id = tk::nav().showOverlay(tk::OverlayKind::Dialog, new QLabel);
+        tk::nav().closeOverlay(id, QStringLiteral("late"));
+        bool done = false;
+        auto wait = [&]() -> QCoro::Task<> {
+            const QVariant result = co_await tk::nav().waitForOverlay(id);
+            done = !result.isValid();
+        };
+        wait();
+        QVERIFY(done);
+    }
+
     void snackBarsQueueInOrder()
     {
         auto *first = new QLabel(QStringLiteral("first"));

@@ -52,6 +52,10 @@ private slots:
         QTest::addColumn<QString>("drawn");
         QTest::newRow("a glyph of its own") << "receipt_long" << "receipt_long";
         QTest::newRow("outlined falls back") << "payments_outlined" << "payments";
+        // Never the filled glyph where the font draws an outline of the icon.
+        QTest::newRow("the font's outline") << "check_circle_outlined" << "check_circle_outline";
+        QTest::newRow("the outlined check box") << "check_box_outlined" << "check_box_outline_blank";
+        QTest::newRow("an outline of its own") << "check_box_outline_blank" << "check_box_outline_blank";
         QTest::newRow("rounded falls back") << "grid_view_rounded" << "grid_view";
         QTest::newRow("unknown") << "no_such_icon_anywhere" << "";
         QTest::newRow("unknown base") << "no_such_icon_outlined" << "";

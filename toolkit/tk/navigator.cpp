@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
-#include <qcoro/qcorosignal.h>
 
 namespace tk {
 
@@ -372,6 +371,17 @@ bool Navigator::closeOverlay(int id, const QVariant &result)
     }
     if (QWidget *page = currentPage(); page && !topOverlay())
         page->setFocus(Qt::OtherFocusReason);
+    // Each waiter is resumed exactly once, and later: a reset closes several overlays in one
+    // go, and a waiter resumed now would run inside the code that is tearing its screen down.
+    for (auto w = m_waiters.begin(); w != m_waiters.end();) {
+        if (w->id != id) {
+            ++w;
+            continue;
+        }
+        *w->result = result;
+        QMetaObject::invokeMethod(this, [handle = w->handle] { handle.resume(); }, Qt::QueuedConnection);
+        w = m_waiters.erase(w);
+    }
     emit overlayClosed(id, result);
     return true;
 }
@@ -430,14 +440,19 @@ int Navigator::overlayOf(const QWidget *widget) const
     return 0;
 }
 
+struct Navigator::OverlayEnd {
+    Navigator *navigator;
+    int id;
+    QVariant result;
+
+    bool await_ready() const { return !navigator->isOverlayOpen(id); }
+    void await_suspend(std::coroutine_handle<> handle) { navigator->m_waiters.push_back({id, handle, &result}); }
+    QVariant await_resume() { return std::move(result); }
+};
+
 QCoro::Task<QVariant> Navigator::waitForOverlay(int id)
 {
-    while (isOverlayOpen(id)) {
-        const auto [closedId, result] = co_await qCoro(this, &Navigator::overlayClosed);
-        if (closedId == id)
-            co_return result;
-    }
-    co_return QVariant();
+    co_return co_await OverlayEnd{this, id, {}};
 }
 
 void Navigator::showSnackBar(QWidget *bar, const SnackBarOptions &options)

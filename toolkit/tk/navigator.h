@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <coroutine>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -79,7 +80,10 @@ public:
     QWidget *topOverlay() const;
     // The id of the overlay that holds `widget`, or 0.
     int overlayOf(const QWidget *widget) const;
-    // Waits until the overlay is closed and gives its result.
+    // Waits until the overlay is closed and gives its result. An overlay closed without one (a
+    // tap outside, Escape, a reset, its route going) gives none. The wait ends once, on the
+    // next turn of the event loop, so whoever waits finds its own widgets deleted by then when
+    // they went with the overlay or the route, and must check its guard before going on.
     QCoro::Task<QVariant> waitForOverlay(int id);
 
     // Snack bars: queued, shown one at a time for their stay.
@@ -124,6 +128,13 @@ private:
         QPointer<QWidget> bar;
         SnackBarOptions options;
     };
+    // A coroutine suspended in waitForOverlay(): resumed once when its overlay closes.
+    struct OverlayWaiter {
+        int id;
+        std::coroutine_handle<> handle;
+        QVariant *result; // in the waiting frame, which lives until it is resumed
+    };
+    struct OverlayEnd;
 
     Navigator();
     bool knows(const QString &name) const; // warns about a name that is not in the table
@@ -141,6 +152,7 @@ private:
     std::vector<Overlay> m_overlays;
     std::vector<SnackBar> m_snackQueue;
     std::vector<SnackBar> m_topQueue;
+    std::vector<OverlayWaiter> m_waiters;
     SnackBar m_snack;
     SnackBar m_topSnack;
     QPointer<NavigatorView> m_view;

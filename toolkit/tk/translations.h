@@ -34,4 +34,9 @@ private:
 inline QString tr(const QString &text) { return Translations::instance().lookup(text); }
 inline QString tr(const char *text) { return Translations::instance().lookup(QString::fromUtf8(text)); }
 
+// A text that is looked up later, where it is shown (a label kept in a table, a caption a widget
+// looks up again at every change of language), returned as it is. Marked so that the
+// translation files can be held against every text the application shows.
+inline QString trKey(const char *text) { return QString::fromUtf8(text); }
+
 } // namespace tk

@@ -1,7 +1,10 @@
 // norvex-screens: photographs every built screen and the shared components offscreen, with the
 // local workspace server's demo data, into PNG files (`make screens`).
 //
-//   norvex-screens [--out DIR] [--list] [NAME...]
+//   norvex-screens [--out DIR] [--list] [--check] [NAME...]
+//
+// --check (the run of `make test`): every shot is built and saved without waiting for its
+// animations; the run fails when a shot crashes, builds nothing or cannot be saved.
 //
 // Screens: DIR/<name>-wide.png (1280x720) and DIR/<name>-narrow.png (700x900), in the theme
 // `light`. Contact sheets: DIR/components/<name>-light.png and -dark.png.
@@ -64,13 +67,14 @@ bool runScreen(const shots::Shot &shot, const QString &out)
         startUp(world, false);
         shots::Context ctx(world, s.size, false);
         QWidget *target = shot.build(ctx);
-        if (!target) {
-            std::fprintf(stderr, "norvex-screens: %s built nothing\n", qPrintable(shot.name));
+        // A screen shot photographs the window: it built nothing when no page shows there.
+        if (!target || (target == ctx.window() && !tk::nav().currentPage())) {
+            std::fprintf(stderr, "norvex-screens: %s (%s) built nothing\n", qPrintable(shot.name), s.suffix);
             ok = false;
-            continue;
+        } else {
+            ctx.settle(100);
+            ok = save(target, QStringLiteral("%1/%2-%3.png").arg(out, shot.name, QLatin1String(s.suffix))) && ok;
         }
-        ctx.settle(100);
-        ok = save(target, QStringLiteral("%1/%2-%3.png").arg(out, shot.name, QLatin1String(s.suffix))) && ok;
         // The navigator's view outlives the shot's window: take it back before the window goes.
         tk::nav().reset();
         tk::nav().view()->setParent(nullptr);
@@ -89,6 +93,7 @@ bool runSheet(const shots::Shot &shot, const QString &out)
         shots::Context ctx(world, QSize(1280, 0), dark);
         QWidget *sheet = shot.build(ctx);
         if (!sheet) {
+            std::fprintf(stderr, "norvex-screens: %s built nothing\n", qPrintable(shot.name));
             ok = false;
             continue;
         }
@@ -152,8 +157,10 @@ int main(int argc, char **argv)
             out = args[++i];
         else if (args[i] == QLatin1String("--list"))
             list = true;
+        else if (args[i] == QLatin1String("--check"))
+            shots::setQuickSettling(true);
         else if (args[i].startsWith(QLatin1Char('-'))) {
-            std::fprintf(stderr, "usage: norvex-screens [--out DIR] [--list] [NAME...]\n");
+            std::fprintf(stderr, "usage: norvex-screens [--out DIR] [--list] [--check] [NAME...]\n");
             return 2;
         } else
             wanted << args[i];

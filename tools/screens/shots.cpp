@@ -23,6 +23,15 @@
 
 namespace shots {
 
+namespace {
+bool g_quick = false;
+} // namespace
+
+void setQuickSettling(bool quick)
+{
+    g_quick = quick;
+}
+
 void speakArabic(QObject *owner)
 {
     const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
@@ -89,7 +98,7 @@ bool Context::open(const QString &route, const QVariant &argument)
 
 void Context::settle(int ms)
 {
-    QDeadlineTimer deadline(ms);
+    QDeadlineTimer deadline(g_quick ? std::min(ms, 20) : ms);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);

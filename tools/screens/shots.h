@@ -40,6 +40,10 @@ namespace shots {
 
 enum class Kind { Screen, Sheet };
 
+// The run of `make test`: every shot is built and saved, but nothing waits for animations to
+// end (the pictures are not looked at): settle() runs the events at hand only briefly.
+void setQuickSettling(bool quick);
+
 // Arabic while `owner` lives: the translation table of the assets and the right-to-left layout;
 // English and left to right again once it is gone.
 void speakArabic(QObject *owner);
@@ -63,7 +67,8 @@ public:
     void signInThroughApp(const QString &email, const QString &password);
     // Replaces the whole navigation stack by `route`.
     bool open(const QString &route, const QVariant &argument = {});
-    // Runs the event loop for `ms`.
+    // Runs the event loop for `ms` (far less in a quick run: never wait for a state with it,
+    // wait with waitUntil()).
     void settle(int ms = 400);
     // Runs the event loop until `done` holds (false after `timeoutMs`).
     bool waitUntil(const std::function<bool()> &done, int timeoutMs = 8000);

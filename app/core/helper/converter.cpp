@@ -13,3 +13,8 @@ QString Converter::messageOr(const QString &message, const QString &fallback)
 {
     return message.trimmed().isEmpty() ? fallback : message;
 }
+
+QStringList Converter::replyMessages(const QString &message)
+{
+    return message == QLatin1String("null") ? QStringList() : QStringList{message};
+}

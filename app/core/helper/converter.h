@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Converter {
 public:
@@ -12,4 +13,8 @@ public:
 
     // The message to show: `message`, or `fallback` when it is empty or only blanks.
     static QString messageOr(const QString &message, const QString &fallback);
+
+    // The snack-bar lines of a reply record's message: none when the record read a missing
+    // message as the word "null", which is nothing to tell.
+    static QStringList replyMessages(const QString &message);
 };

@@ -296,8 +296,9 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         timedOut = true;
         raw->abort();
     });
-    // The body is taken as it arrives, and no more of it than maxReplyBytes: a runaway reply
-    // cannot fill the memory. (The timer is the connections' context: they end with this call.)
+    // The body is taken as it arrives, each chunk read straight into one buffer (reserved from
+    // the announced length), and no more of it than maxReplyBytes: a runaway reply cannot fill
+    // the memory. (The timer is the connections' context: they end with this call.)
     QByteArray bytes;
     bool tooLarge = false;
     auto refuse = [&tooLarge, raw] {
@@ -311,14 +312,28 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
             refuse();
         else if (length.isValid())
             bytes.reserve(qsizetype(length.toLongLong()));
+        // Left to itself the network layer gathers whatever arrives while the UI thread is busy
+        // and hands it over in one piece, tens of megabytes of a large reply at once; with a
+        // bounded buffer it hands the body over as it comes, a chunk at a time. Not for a
+        // sign-in challenge (401, 407): there the network layer stops at the buffer's end and
+        // drops the rest of the body.
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != 401 && status != 407)
+            raw->setReadBufferSize(kReadChunkBytes);
     });
     auto take = [&, raw] {
-        if (tooLarge)
-            return;
-        if (bytes.size() + raw->bytesAvailable() > limit)
-            refuse();
-        else
-            bytes += raw->readAll();
+        for (qint64 available = raw->bytesAvailable(); available > 0 && !tooLarge; available = raw->bytesAvailable()) {
+            if (bytes.size() + available > limit) {
+                refuse();
+                return;
+            }
+            const qsizetype had = bytes.size();
+            bytes.resize(had + qsizetype(available));
+            const qint64 got = raw->read(bytes.data() + had, available);
+            bytes.resize(had + qsizetype(std::max<qint64>(got, 0)));
+            if (got <= 0)
+                return;
+        }
     };
     QObject::connect(raw, &QNetworkReply::readyRead, &timer, take);
     timer.start(timeoutMs);

@@ -71,6 +71,9 @@ public:
     qint64 maxReplyBytes = 256 * 1024 * 1024;
     // Replies longer than this are decoded on a worker thread.
     static constexpr qsizetype kOffThreadBytes = 256 * 1024;
+    // The buffer the network layer keeps for a reply's body: about as much as the UI thread
+    // copies at a time while the body arrives.
+    static constexpr qint64 kReadChunkBytes = 128 * 1024;
 
     // `reader`, when given, makes the caller's record of the reply on the thread that decodes
     // it (ResponseModel::recordAs, readReply); the reply's text is then left out.

@@ -3,7 +3,9 @@
 #include "tk/json.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,12 +13,29 @@ namespace logpreview {
 
 namespace {
 
-bool isBlank(QChar c)
+// A reply's text as the preview reads it: UTF-16 code units of a QString, or the bytes of its
+// UTF-8. Everything that finds the members to leave out looks at ASCII characters only (quotes,
+// brackets, blanks, the letters of a key), and those are one unit in either form, so one
+// reading serves both, and a long reply never has to be turned into UTF-16 for its preview.
+struct Utf16View {
+    const QString &t;
+    qsizetype size() const { return t.size(); }
+    char16_t operator[](qsizetype i) const { return t[i].unicode(); }
+};
+
+struct Utf8View {
+    std::string_view t;
+    qsizetype size() const { return qsizetype(t.size()); }
+    char16_t operator[](qsizetype i) const { return static_cast<unsigned char>(t[size_t(i)]); }
+};
+
+bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-qsizetype skipBlanks(const QString &t, qsizetype i)
+template <class Text>
+qsizetype skipBlanks(const Text &t, qsizetype i)
 {
     while (i < t.size() && isBlank(t[i]))
         ++i;
@@ -27,8 +46,9 @@ qsizetype skipBlanks(const QString &t, qsizetype i)
 constexpr qsizetype kLongestKey = 2 + 12 * 6;
 
 // One past the quote that closes the string literal opening at `i`; -1 when none does within
-// `limit` characters.
-qsizetype stringEnd(const QString &t, qsizetype i, qsizetype limit = -1)
+// `limit` units.
+template <class Text>
+qsizetype stringEnd(const Text &t, qsizetype i, qsizetype limit = -1)
 {
     const qsizetype stop = limit < 0 ? t.size() : std::min(t.size(), i + limit);
     for (qsizetype k = i + 1; k < stop; ++k) {
@@ -40,9 +60,8 @@ qsizetype stringEnd(const QString &t, qsizetype i, qsizetype limit = -1)
     return -1;
 }
 
-int hexDigit(QChar c)
+int hexDigit(char16_t u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= u'a' && u <= u'f')
@@ -53,12 +72,13 @@ int hexDigit(QChar c)
 }
 
 // Whether the string literal t[begin, end) reads "token" or "access_token" once its escapes are
-// read.
-bool readsTokenKey(const QString &t, qsizetype begin, qsizetype end)
+// read. (A character outside ASCII never belongs to either, in whichever form it is held.)
+template <class Text>
+bool readsTokenKey(const Text &t, qsizetype begin, qsizetype end)
 {
     if (end < 0 || end - begin > kLongestKey)
         return false;
-    QString key;
+    std::u16string key;
     for (qsizetype k = begin + 1; k < end - 1; ++k) {
         if (t[k] != u'\\') {
             key += t[k];
@@ -75,7 +95,7 @@ bool readsTokenKey(const QString &t, qsizetype begin, qsizetype end)
                     return false;
                 code = code * 16 + h;
             }
-            key += QChar(char16_t(code));
+            key += char16_t(code);
             k += 4;
         } else if (t[k] == u'"' || t[k] == u'\\' || t[k] == u'/') {
             key += t[k];
@@ -83,20 +103,28 @@ bool readsTokenKey(const QString &t, qsizetype begin, qsizetype end)
             return false; // a control character: no such key
         }
     }
-    return key == QLatin1String("token") || key == QLatin1String("access_token");
+    return key == u"token" || key == u"access_token";
 }
+
+// A span of the text that the preview does not show: left out, or shown as "***".
+struct Edit {
+    qsizetype from, to;
+    bool masked = false;
+    bool operator<(const Edit &o) const { return std::pair(from, to) < std::pair(o.from, o.to); }
+};
 
 // The spans of a valid JSON text that go: each token member with the comma that ties it to its
 // neighbours. Recursion follows the nesting, which the reader has bounded.
+template <class Text>
 class Cutter {
 public:
-    explicit Cutter(const QString &text) : t(text) {}
+    explicit Cutter(const Text &text) : t(text) {}
 
-    std::vector<std::pair<qsizetype, qsizetype>> cuts;
+    std::vector<Edit> cuts;
 
     qsizetype value(qsizetype i)
     {
-        const QChar c = t[i];
+        const char16_t c = t[i];
         if (c == u'"')
             return stringEnd(t, i);
         if (c == u'{')
@@ -134,44 +162,26 @@ private:
             if (t[after] == u',') {
                 const qsizetype next = skipBlanks(t, after + 1);
                 if (token)
-                    cuts.emplace_back(keyStart, next); // the next member takes its place
+                    cuts.push_back({keyStart, next}); // the next member takes its place
                 else
                     keptEnd = valueEnd;
                 j = next;
                 continue;
             }
             if (token)
-                cuts.emplace_back(keptEnd, valueEnd); // the last one goes with the comma before it
+                cuts.push_back({keptEnd, valueEnd}); // the last one goes with the comma before it
             return after + 1;
         }
     }
 
-    const QString &t;
+    const Text &t;
 };
-
-QString cut(const QString &t, std::vector<std::pair<qsizetype, qsizetype>> cuts)
-{
-    if (cuts.empty())
-        return t;
-    std::sort(cuts.begin(), cuts.end());
-    QString out;
-    out.reserve(t.size());
-    qsizetype copied = 0;
-    for (const auto &[from, to] : cuts) {
-        if (to <= copied)
-            continue;
-        if (from > copied)
-            out += QStringView(t).mid(copied, from - copied);
-        copied = std::max(copied, to);
-    }
-    out += QStringView(t).mid(copied);
-    return out;
-}
 
 // Where a value of a text that may not be JSON ends: a string at its closing quote, an array
 // or object at its closing bracket, anything else at the next delimiter; the end of the text
 // when nothing closes it.
-qsizetype roughValueEnd(const QString &t, qsizetype i)
+template <class Text>
+qsizetype roughValueEnd(const Text &t, qsizetype i)
 {
     if (i >= t.size())
         return i;
@@ -182,7 +192,7 @@ qsizetype roughValueEnd(const QString &t, qsizetype i)
     if (t[i] == u'{' || t[i] == u'[') {
         int depth = 0;
         for (qsizetype k = i; k < t.size(); ++k) {
-            const QChar c = t[k];
+            const char16_t c = t[k];
             if (c == u'"') {
                 const qsizetype end = stringEnd(t, k);
                 if (end < 0)
@@ -204,10 +214,10 @@ qsizetype roughValueEnd(const QString &t, qsizetype i)
 
 // Every quote may open a key here, for a text that is not JSON says nothing reliable about
 // which ones do; keys are short, so each try looks a few characters ahead only.
-QString masked(const QString &t)
+template <class Text>
+std::vector<Edit> masks(const Text &t)
 {
-    QString out;
-    qsizetype copied = 0;
+    std::vector<Edit> out;
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i] != u'"')
             continue;
@@ -219,62 +229,118 @@ QString masked(const QString &t)
             continue;
         const qsizetype start = skipBlanks(t, colon + 1);
         const qsizetype stop = roughValueEnd(t, start);
-        out += QStringView(t).mid(copied, start - copied);
-        out += QLatin1String("\"***\"");
-        copied = stop;
+        out.push_back({start, stop, true});
         i = std::max(i, stop - 1);
     }
-    out += QStringView(t).mid(copied);
     return out;
 }
 
-} // namespace
-
-QString withoutTokens(const QString &reply)
+// The spans to leave out of `t` or to show masked, in the text's order and apart. `isJson`
+// says, when known, whether `t` is one JSON text no deeper than the reader goes.
+template <class Text>
+std::vector<Edit> tokenEdits(const Text &t, bool hasTokenHint, const std::function<bool()> &isJson)
 {
     // A key that reads "token" is spelt with those letters or with escapes.
-    if (!reply.contains(QLatin1String("token")) && !reply.contains(QLatin1Char('\\')))
-        return reply;
-    const QByteArray utf8 = reply.toUtf8();
-    if (!tk::json::isValid(std::string_view(utf8.constData(), size_t(utf8.size()))))
-        return masked(reply);
-    Cutter cutter(reply);
-    cutter.value(skipBlanks(reply, 0));
-    return cut(reply, std::move(cutter.cuts));
+    if (!hasTokenHint)
+        return {};
+    std::vector<Edit> edits;
+    if (!isJson()) {
+        edits = masks(t);
+    } else {
+        Cutter<Text> cutter(t);
+        cutter.value(skipBlanks(t, 0));
+        edits = std::move(cutter.cuts);
+        std::sort(edits.begin(), edits.end());
+    }
+    // Spans inside an earlier one go with it.
+    std::vector<Edit> apart;
+    qsizetype covered = 0;
+    for (const Edit &e : edits) {
+        if (e.to <= covered)
+            continue;
+        apart.push_back({std::max(e.from, covered), e.to, e.masked});
+        covered = e.to;
+    }
+    return apart;
 }
 
-namespace {
+// The text as the preview shows it before its blanks are collapsed: `t` without the spans left
+// out and with "***" for the masked ones, one UTF-16 unit at a time.
+template <class Text, class Decode>
+class Units {
+public:
+    Units(const Text &t, std::vector<Edit> edits, Decode decode)
+        : m_t(t), m_edits(std::move(edits)), m_decode(std::move(decode))
+    {
+    }
+
+    std::optional<char16_t> next()
+    {
+        if (m_pendingLow) {
+            const char16_t low = *m_pendingLow;
+            m_pendingLow.reset();
+            return low;
+        }
+        if (m_star > 0) {
+            static constexpr char16_t kStars[] = u"\"***\"";
+            return kStars[5 - m_star--];
+        }
+        while (m_edit < m_edits.size() && m_i >= m_edits[m_edit].from) {
+            m_i = std::max(m_i, m_edits[m_edit].to);
+            if (m_edits[m_edit++].masked) {
+                m_star = 5;
+                return next();
+            }
+        }
+        if (m_i >= m_t.size())
+            return std::nullopt;
+        const char32_t code = m_decode(m_t, m_i);
+        if (code > 0xFFFF) {
+            m_pendingLow = char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+            return char16_t(0xD800 + ((code - 0x10000) >> 10));
+        }
+        return char16_t(code);
+    }
+
+private:
+    const Text &m_t;
+    std::vector<Edit> m_edits;
+    Decode m_decode;
+    size_t m_edit = 0;
+    qsizetype m_i = 0;
+    int m_star = 0;
+    std::optional<char16_t> m_pendingLow;
+};
 
 // The blanks a run of which becomes one blank: what "\\s" matches in a regular expression.
-bool isRunBlank(QChar c)
+bool isRunBlank(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-} // namespace
-
-QString preview(const QString &reply, qsizetype length)
+// The units with their runs of blanks made one blank and their leading spaces gone, as far as
+// `length` of them (and whether more than spaces follow), then trimmed or cut with "...".
+template <class Source>
+QString collapse(Source &units, qsizetype length)
 {
-    const QString text = withoutTokens(reply);
-    // The text with its runs of blanks made one blank and its leading spaces gone, produced one
-    // character at a time, as far as it is needed.
-    qsizetype i = 0;
+    std::optional<char16_t> ahead = units.next();
+    auto advance = [&] { ahead = units.next(); };
     bool started = false;
     auto next = [&]() -> std::optional<QChar> {
-        while (i < text.size()) {
-            const QChar c = text[i];
+        while (ahead) {
+            const char16_t c = *ahead;
             if (isRunBlank(c)) {
-                while (i < text.size() && isRunBlank(text[i]))
-                    ++i;
+                while (ahead && isRunBlank(*ahead))
+                    advance();
                 if (started)
                     return QChar(u' ');
                 continue;
             }
-            ++i;
-            if (!started && c.isSpace())
+            advance();
+            if (!started && QChar(c).isSpace())
                 continue;
             started = true;
-            return c;
+            return QChar(c);
         }
         return std::nullopt;
     };
@@ -293,6 +359,51 @@ QString preview(const QString &reply, qsizetype length)
             return shown.left(keep) + QStringLiteral("...");
         }
     return shown.trimmed();
+}
+
+char32_t utf16Unit(const Utf16View &t, qsizetype &i)
+{
+    return t[i++];
+}
+
+// The code point of well-formed UTF-8 at `i` (the body was checked before); U+FFFD for a byte
+// that does not begin one.
+char32_t utf8CodePoint(const Utf8View &t, qsizetype &i)
+{
+    const unsigned char c = static_cast<unsigned char>(t.t[size_t(i)]);
+    int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > t.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t code = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(t.t[size_t(i + k)]) & 0x3F);
+    i += len;
+    return code;
+}
+
+} // namespace
+
+QString preview(const QString &reply, qsizetype length)
+{
+    const Utf16View t{reply};
+    const bool hint = reply.contains(QLatin1String("token")) || reply.contains(QLatin1Char('\\'));
+    auto edits = tokenEdits(t, hint, [&reply] {
+        const QByteArray utf8 = reply.toUtf8();
+        return tk::json::isValid(std::string_view(utf8.constData(), size_t(utf8.size())));
+    });
+    Units units(t, std::move(edits), utf16Unit);
+    return collapse(units, length);
+}
+
+QString previewUtf8(std::string_view utf8, qsizetype length, std::optional<bool> isJson)
+{
+    const Utf8View t{utf8};
+    const bool hint = utf8.find("token") != std::string_view::npos || utf8.find('\\') != std::string_view::npos;
+    auto edits = tokenEdits(t, hint, [&] { return isJson ? *isJson : tk::json::isValid(utf8); });
+    Units units(t, std::move(edits), utf8CodePoint);
+    return collapse(units, length);
 }
 
 } // namespace logpreview

@@ -2,6 +2,7 @@
 
 #include "core/utils/settings_keys.h"
 #include "tk/json.h"
+#include "tk/registry.h"
 #include "tk/settings_store.h"
 
 #include <boost/json/object.hpp>
@@ -85,4 +86,12 @@ bool PermissionService::can(const QString &module, const QString &action) const
     if (a == QLatin1String("delete"))
         return it->delete_;
     return false;
+}
+
+bool PermissionService::allows(const QString &module, const QString &action)
+{
+    if (!tk::registry().isRegistered<PermissionService>())
+        return true;
+    const PermissionService *permissions = tk::registry().find<PermissionService>();
+    return !permissions || permissions->can(module, action);
 }

@@ -38,6 +38,10 @@ public:
     bool canCreate(const QString &module) const { return can(module, QStringLiteral("create")); }
     bool canUpdate() const { return can(QStringLiteral("tasks"), QStringLiteral("update")); }
 
+    // Whether an operations screen offers an action that needs a right: the registered
+    // service's `can`, and allowed when no service is registered at all.
+    static bool allows(const QString &module, const QString &action);
+
 private:
     void fill(const boost::json::object &object);
 

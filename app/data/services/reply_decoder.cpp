@@ -172,49 +172,65 @@ qsizetype firstInvalidUtf8(const QByteArray &bytes)
     return -1;
 }
 
-struct Text {
-    QString text;
-    // The bytes are the text's UTF-8 as they stand (UTF-8, or ASCII only), so JSON reads them
-    // directly.
-    bool bytesAreUtf8 = false;
-};
-
-// The reply's bytes as text by its charset, or the description of the format failure.
-std::variant<Text, QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+// The reply's character set by its content type, or the description of the format failure.
+std::variant<Charset, QString> charsetOf(const QByteArray &contentType)
 {
-    Charset charset = Charset::Latin1;
-    if (!contentType.isEmpty()) {
-        const auto parsed = parseMediaType(QString::fromLatin1(contentType));
-        if (const auto *why = std::get_if<QString>(&parsed))
-            return *why;
-        const MediaType &media = std::get<MediaType>(parsed);
-        if (media.charset) {
-            charset = charsetByName(*media.charset).value_or(Charset::Latin1);
-        } else if ((media.type == QLatin1String("application") && media.subtype == QLatin1String("json")) ||
-                   media.subtype.endsWith(QLatin1String("+json"))) {
-            // JSON is UTF-8 by definition; reading it as Latin-1 would garble every non-ASCII text.
-            charset = Charset::Utf8;
+    if (contentType.isEmpty())
+        return Charset::Latin1;
+    const auto parsed = parseMediaType(QString::fromLatin1(contentType));
+    if (const auto *why = std::get_if<QString>(&parsed))
+        return *why;
+    const MediaType &media = std::get<MediaType>(parsed);
+    if (media.charset)
+        return charsetByName(*media.charset).value_or(Charset::Latin1);
+    // JSON is UTF-8 by definition; reading it as Latin-1 would garble every non-ASCII text.
+    if ((media.type == QLatin1String("application") && media.subtype == QLatin1String("json")) ||
+        media.subtype.endsWith(QLatin1String("+json")))
+        return Charset::Utf8;
+    return Charset::Latin1;
+}
+
+qsizetype firstAbove127(const QByteArray &bytes)
+{
+    const auto at = std::find_if(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    return at == bytes.cend() ? -1 : qsizetype(at - bytes.cbegin());
+}
+
+// Why the bytes are not text in `charset`, or nothing when they are.
+std::optional<QString> invalidIn(Charset charset, const QByteArray &body)
+{
+    switch (charset) {
+    case Charset::Utf8:
+        if (const qsizetype bad = firstInvalidUtf8(body); bad >= 0)
+            return QStringLiteral("Invalid UTF-8 byte (at offset %1)").arg(bad);
+        return std::nullopt;
+    case Charset::Ascii:
+        if (const qsizetype bad = firstAbove127(body); bad >= 0)
+            return QStringLiteral("Invalid value in input: %1 (at offset %2)")
+                .arg(static_cast<unsigned char>(body[bad]))
+                .arg(bad);
+        return std::nullopt;
+    case Charset::Latin1:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Latin-1 text written as UTF-8: every byte above 127 is the character of that number.
+QByteArray latin1ToUtf8(const QByteArray &latin1)
+{
+    QByteArray out;
+    out.reserve(latin1.size() + latin1.size() / 8);
+    for (const char c : latin1) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+        } else {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
         }
     }
-    switch (charset) {
-    case Charset::Utf8: {
-        const qsizetype bad = firstInvalidUtf8(body);
-        if (bad >= 0)
-            return QStringLiteral("Invalid UTF-8 byte (at offset %1)").arg(bad);
-        return Text{QString::fromUtf8(body), true};
-    }
-    case Charset::Ascii:
-        for (qsizetype i = 0; i < body.size(); ++i)
-            if (static_cast<unsigned char>(body[i]) > 127)
-                return QStringLiteral("Invalid value in input: %1 (at offset %2)")
-                    .arg(static_cast<unsigned char>(body[i]))
-                    .arg(i);
-        return Text{QString::fromLatin1(body), true};
-    case Charset::Latin1:
-        break;
-    }
-    const bool ascii = std::none_of(body.cbegin(), body.cend(), [](char c) { return static_cast<unsigned char>(c) > 127; });
-    return Text{QString::fromLatin1(body), ascii};
+    return out;
 }
 
 ReplyFacts factsOf(const bj::value &v)
@@ -248,47 +264,73 @@ DecodedReply decodeReply(ReplyInput input)
 {
     DecodedReply out;
     out.hasBody = !input.body.isEmpty();
-    auto decoded = decodeBody(input.contentType, input.body);
-    if (auto *why = std::get_if<QString>(&decoded)) {
+    const auto named = charsetOf(input.contentType);
+    if (const auto *why = std::get_if<QString>(&named)) {
         out.formatFailure = *why;
         return out;
     }
-    Text text = std::move(std::get<Text>(decoded));
-    out.preview = logpreview::preview(text.text, kReplyPreviewLength);
+    const Charset charset = std::get<Charset>(named);
+    if (auto why = invalidIn(charset, input.body)) {
+        out.formatFailure = std::move(why);
+        return out;
+    }
 
-    // One parse, from the bytes themselves where they are the text's UTF-8. Each stage lets go
-    // of what the next does not need, so a large reply is never held in all its forms at once.
-    QByteArray utf8 = text.bytesAreUtf8 ? std::move(input.body) : text.text.toUtf8();
+    // From here on the reply is read from its text's UTF-8, which is the bytes themselves unless
+    // Latin-1 holds a byte above 127; it is turned into UTF-16 only for a caller who asks for the
+    // text, and its preview reads only as far as it shows. Each stage lets go of what the next
+    // does not need, so a large reply is never held in all its forms at once.
+    QByteArray utf8 = charset == Charset::Latin1 && firstAbove127(input.body) >= 0 ? latin1ToUtf8(input.body)
+                                                                                : std::move(input.body);
     input.body = QByteArray();
-    if (input.reader)
-        text.text = QString();
-    else
-        out.text = std::move(text.text);
-    std::string_view json(utf8.constData(), size_t(utf8.size()));
-    // A byte-order mark before the body's first byte belongs to no value (the text above has
-    // dropped it too); one anywhere else is a character of the value it stands in.
-    if (json.substr(0, 3) == "\xEF\xBB\xBF")
-        json.remove_prefix(3);
+    if (!input.reader)
+        out.text = QString::fromUtf8(utf8);
+    // A byte-order mark that opens UTF-8 belongs to no value (the text above drops it too); one
+    // anywhere else is a character of the value it stands in.
+    std::string_view text(utf8.constData(), size_t(utf8.size()));
+    if (charset == Charset::Utf8 && text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     if (input.reader.fromText) {
         // The record is read as the text is parsed; what the status table reads comes from the
         // reply's value without the record's long list.
         bj::value outline;
         try {
-            out.record = input.reader.fromText(json, outline);
+            out.record = input.reader.fromText(text, outline);
         } catch (const tk::json::ReadError &e) {
             out.readError = QString::fromUtf8(e.what());
         }
+        out.preview = logpreview::previewUtf8(text, kReplyPreviewLength,
+                                              out.readError.isEmpty() ? std::optional<bool>(true) : std::nullopt);
         utf8 = QByteArray();
         out.facts = factsOf(outline);
+        return out;
+    }
+    if (input.reader.fromDocument) {
+        std::optional<tk::json::Document> document;
+        try {
+            document = tk::json::parseDocument(text);
+        } catch (const tk::json::ReadError &e) {
+            out.readError = QString::fromUtf8(e.what());
+        }
+        out.preview = logpreview::previewUtf8(text, kReplyPreviewLength, document.has_value());
+        utf8 = QByteArray();
+        if (!document)
+            return out;
+        out.facts = factsOf(document->value());
+        try {
+            out.record = input.reader.fromDocument(std::move(*document));
+        } catch (const tk::json::ReadError &e) {
+            out.readError = QString::fromUtf8(e.what());
+        }
         return out;
     }
     std::optional<bj::value> value;
     QString parseError;
     try {
-        value = tk::json::parse(json);
+        value = tk::json::parse(text);
     } catch (const tk::json::ReadError &e) {
         parseError = QString::fromUtf8(e.what());
     }
+    out.preview = logpreview::previewUtf8(text, kReplyPreviewLength, value.has_value());
     utf8 = QByteArray();
     if (value)
         out.facts = factsOf(*value);
@@ -308,6 +350,24 @@ DecodedReply decodeReply(ReplyInput input)
         out.readError = QString::fromUtf8(e.what());
     }
     return out;
+}
+
+RecordReader documentReader()
+{
+    RecordReader reader;
+    reader.fromDocument = [](tk::json::Document &&document) -> std::any {
+        return std::make_shared<const tk::json::Document>(std::move(document));
+    };
+    return reader;
+}
+
+std::shared_ptr<const tk::json::Document> replyDocument(const ResponseModel &reply)
+{
+    if (const auto *document = std::any_cast<std::shared_ptr<const tk::json::Document>>(&reply.record))
+        return *document;
+    if (!reply.readError.isEmpty())
+        throw tk::json::ReadError(reply.readError.toStdString());
+    return std::make_shared<const tk::json::Document>(tk::json::parseDocument(reply.responseJson));
 }
 
 MappedStatus mapStatus(int status, const ReplyFacts &facts, bool passHeader)

@@ -20,22 +20,26 @@
 // Makes the caller's record of a reply, on whichever thread decodes the reply; throws
 // tk::json::ReadError. It reads either the reply's JSON value, which it may take apart (it is
 // not used again), or, for a record that holds a long list, the reply's UTF-8 text itself, so
-// that the reply is never held as one JSON value; that way it gives the reply's value without
-// the list's rows for the status table (see tk::json::readStreaming).
+// that the reply is never held as one JSON value (it then gives the reply's value without the
+// list's rows for the status table, see tk::json::readStreaming), or, for a record that shows
+// values as the server wrote them, the reply as a document that keeps each number's written
+// form (tk::json::Document::sentText).
 struct RecordReader {
     using FromJson = std::function<std::any(boost::json::value &&)>;
     using FromText = std::function<std::any(std::string_view utf8, boost::json::value &outline)>;
+    using FromDocument = std::function<std::any(tk::json::Document &&)>;
 
     RecordReader() = default;
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<std::any, F &, boost::json::value &&>>>
-    RecordReader(F fromJson) : fromJson(std::move(fromJson))
+    RecordReader(F fromJson) : fromJson(std::move(fromJson)) // NOLINT: a plain reader converts
     {
     }
 
     FromJson fromJson;
     FromText fromText;
+    FromDocument fromDocument;
 
-    explicit operator bool() const { return fromJson || fromText; }
+    explicit operator bool() const { return fromJson || fromText || fromDocument; }
 };
 
 // The reader of record R, as ResponseModel::recordAs<R>() finds it.
@@ -53,6 +57,16 @@ RecordReader readerOf()
         };
     return reader;
 }
+
+// The reader whose record is the reply's document itself (see replyDocument). The operations
+// screens, the counter and the chat read their replies so: decoded once, where the reply is
+// decoded (on a worker when it is large), never parsed again from a text.
+RecordReader documentReader();
+
+// The document of a reply: the one documentReader() made, else read from the reply's text.
+// Throws tk::json::ReadError when the reply is not JSON (the empty reply of a failed request
+// included).
+std::shared_ptr<const tk::json::Document> replyDocument(const ResponseModel &reply);
 
 // What the status table reads of a reply.
 struct ReplyFacts {

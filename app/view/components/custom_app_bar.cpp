@@ -51,12 +51,18 @@ void CustomAppBar::refresh()
     m_diagnostics->setAccessibleName(m_diagnostics->toolTip());
     // The arrow points the way back: to the right in a right-to-left layout.
     m_back->setIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"));
+    update(); // a bar without a colour of its own follows the theme
 }
 
 void CustomAppBar::setTitle(const QString &title)
 {
     m_title = title;
     refresh();
+}
+
+QColor CustomAppBar::bgColor() const
+{
+    return m_bgColor.isValid() ? m_bgColor : AppTheme::current().appBarBackground;
 }
 
 void CustomAppBar::setBgColor(const QColor &color)
@@ -83,5 +89,5 @@ void CustomAppBar::openDiagnostics()
 void CustomAppBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_bgColor);
+    p.fillRect(rect(), bgColor());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The app bar of the list and detail screens: a guarded back arrow, the title at the start and
-// the diagnostics button. 50 high, as wide as its parent.
+// the diagnostics button. 50 high, as wide as its parent. Without a colour of its own the bar
+// takes the current theme's app-bar colour, so the screens never write that colour themselves.
 
 #include <QColor>
 #include <QWidget>
@@ -13,12 +14,12 @@ class IconButton;
 class CustomAppBar : public QWidget {
     Q_OBJECT
 public:
-    explicit CustomAppBar(const QString &title, const QColor &bgColor = QColor(0x11, 0x11, 0x11),
-                          QWidget *parent = nullptr);
+    explicit CustomAppBar(const QString &title, const QColor &bgColor = QColor(), QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    QColor bgColor() const { return m_bgColor; }
+    // The colour the bar is painted in.
+    QColor bgColor() const;
     void setBgColor(const QColor &color);
 
     // The back rule: back one route when the previous one exists, is not "/splash_screen" and

@@ -25,7 +25,9 @@ CustomFAB::CustomFAB(const QString &label, const QString &icon, std::function<vo
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label);
     setFont(AppTheme::font(14, QFont::DemiBold));
-    setFixedHeight(label.isEmpty() ? kRoundSize : kHeight);
+    // The size follows the label (sizeHint), wherever and whenever it is set; no fixed height
+    // taken at construction may outlive a label given later.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed)
             m_onPressed();

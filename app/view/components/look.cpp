@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -23,6 +24,18 @@ void setTextColor(QWidget *widget, const QColor &color)
         p.setColor(group, QPalette::ButtonText, color);
     }
     widget->setPalette(p);
+}
+
+void emptyLayout(QLayout *layout, int keepLast)
+{
+    while (layout->count() > keepLast) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
 }
 
 QScrollArea *transparentScrollArea(const QString &objectName)

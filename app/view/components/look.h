@@ -7,6 +7,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QLayout;
 class QScrollArea;
 class QWidget;
 
@@ -21,6 +22,10 @@ void setTextColor(QWidget *widget, const QColor &color);
 QScrollArea *transparentScrollArea(const QString &objectName);
 // A row holding `widget` in its middle: as wide as the row up to the widget's maximum width.
 QHBoxLayout *centeredRow(QWidget *widget);
+// Takes every item of `layout` but its last `keepLast` (a closing stretch) for a list made
+// again: their widgets hide at once and are deleted later, so the one whose own signal started
+// the rebuild outlives its handler.
+void emptyLayout(QLayout *layout, int keepLast = 0);
 // The slim vertical scroll bar of the dark look: 8 wide, a faint handle that turns gold under
 // the pointer, no arrows and no track.
 QString slimScrollBarStyle();

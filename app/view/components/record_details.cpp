@@ -26,15 +26,19 @@ QLabel *label(const QString &objectName, int pixelSize, QFont::Weight weight, co
     return l;
 }
 
-QWidget *iconText(const QString &icon, QLabel *label)
+QHBoxLayout *spreadRow(QWidget *start, QWidget *end)
 {
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
+    auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(new tk::IconLabel(icon, ColorResources::gold, 16), 0, Qt::AlignVCenter);
-    row->addWidget(label, 1, Qt::AlignVCenter);
-    return holder;
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(start);
+    row->addStretch(1);
+    row->addSpacing(15);
+    row->addStretch(1);
+    row->addWidget(end);
+    row->addStretch(1);
+    return row;
 }
 
 } // namespace details
@@ -78,6 +82,24 @@ protected:
 };
 
 } // namespace
+
+IconText::IconText(const QString &icon, const QColor &textColor, const QString &text, QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(new tk::IconLabel(icon, ColorResources::gold, 16), 0, Qt::AlignVCenter);
+    m_label = details::label(QString(), 11, QFont::Normal, textColor);
+    m_label->setWordWrap(false);
+    row->addWidget(m_label, 1, Qt::AlignVCenter);
+    setText(text);
+}
+
+void IconText::setText(const QString &text)
+{
+    m_label->setText(text);
+    setAccessibleName(text);
+}
 
 DetailsHeader::DetailsHeader(int titleSize, int statusSize, bool chip, QWidget *parent)
     : QWidget(parent), m_chip(chip)
@@ -182,11 +204,7 @@ LineItemsCard::LineItemsCard(QWidget *parent) : CustomCard(nullptr, parent)
 void LineItemsCard::setLines(const QList<Line> &lines, const QString &currency)
 {
     if (lines.size() != m_items.size()) {
-        while (QLayoutItem *item = m_column->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        look::emptyLayout(m_column);
         m_items.clear();
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)

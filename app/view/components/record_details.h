@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class TableItem;
@@ -22,8 +23,9 @@ namespace details {
 QLabel *label(const QString &objectName, int pixelSize, QFont::Weight weight = QFont::Normal,
               const QColor &color = QColor());
 
-// `label` after a gold Material icon (16 px, 4 px before the text).
-QWidget *iconText(const QString &icon, QLabel *label);
+// `start` and `end` in one row with the free space spread evenly around them and 15 more
+// between them: the author and the date under a comment, the method and the date of a payment.
+QHBoxLayout *spreadRow(QWidget *start, QWidget *end);
 
 // Text or `fallback` when it is absent.
 inline QString orText(const std::optional<QString> &text, const QString &fallback = QString())
@@ -32,6 +34,19 @@ inline QString orText(const std::optional<QString> &text, const QString &fallbac
 }
 
 } // namespace details
+
+// A gold Material icon (16 px) and a small text (11 px, one line) 4 px after it. The pair is
+// named by its text for assistive technology.
+class IconText : public QWidget {
+    Q_OBJECT
+public:
+    IconText(const QString &icon, const QColor &textColor, const QString &text = QString(), QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QLabel *label() const { return m_label; }
+
+private:
+    QLabel *m_label;
+};
 
 // The header row of a details page: the record's title at the start, its status label at the
 // end in the status colour (optionally in a rounded 1 px outline, a chip). An empty status

@@ -1,9 +1,11 @@
 // The form inputs: the eye toggle, focus chaining, validation under the field, the user's
-// edits reaching onChanged, and the busy button that sends nothing.
+// edits reaching onChanged, the busy button that sends nothing, and the floating button's
+// shape whenever its label is given.
 
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "view/components/custom_drop_down_text_field.h"
+#include "view/components/custom_fab.h"
 #include "view/components/custom_text_field.h"
 #include "view/components/form.h"
 #include "view/components/rounded_button.h"
@@ -208,6 +210,40 @@ private slots:
         QCOMPARE(field.value(), QVariant(7));
         field.setItems({{"Billing", 7}, {"Network", 9}});
         QCOMPARE(field.value(), QVariant(7)); // still offered, still chosen
+    }
+
+    // One height and one margin for every labelled button, whether its label came with it or
+    // later (the ticket screens set theirs after construction); round without a label.
+    void theFloatingButtonTakesTheShapeOfItsLabel_data()
+    {
+        QTest::addColumn<QString>("builtWith");
+        QTest::addColumn<QStringList>("laterLabels");
+        QTest::addColumn<int>("height");
+        QTest::newRow("labelled when built") << "Create PO" << QStringList() << 48;
+        QTest::newRow("labelled after") << "" << QStringList{"Create New Ticket"} << 48;
+        QTest::newRow("relabelled") << "Create PO" << QStringList{"Add Supplier"} << 48;
+        QTest::newRow("round") << "" << QStringList() << 56;
+        QTest::newRow("label taken away") << "Reply" << QStringList{""} << 56;
+    }
+    void theFloatingButtonTakesTheShapeOfItsLabel()
+    {
+        QFETCH(QString, builtWith);
+        QFETCH(QStringList, laterLabels);
+        QFETCH(int, height);
+        QWidget page;
+        page.resize(600, 400);
+        auto *fab = new CustomFAB(builtWith, QStringLiteral("add"), [] {});
+        fab->placeIn(&page);
+        for (const QString &label : laterLabels)
+            fab->setLabel(label);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(fab->height(), height);
+        QCOMPARE(page.height() - fab->geometry().bottom() - 1, 16);
+        QCOMPARE(page.width() - fab->geometry().right() - 1, 16);
+        QCOMPARE(fab->size(), fab->sizeHint());
+        page.resize(500, 300); // it follows the page
+        QCOMPARE(page.height() - fab->geometry().bottom() - 1, 16);
     }
 
     // A screen reader announces what the field asks for, then the entry chosen; the open

@@ -158,6 +158,31 @@ private slots:
         QCOMPARE(tk::nav().pendingSnackBars(), 1);
     }
 
+    // A success without any message is the green bar alone: the failure text would contradict it.
+    void aSuccessWithoutAMessageIsTheBarAlone_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("only blanks") << QStringList{" ", ""};
+    }
+    void aSuccessWithoutAMessageIsTheBarAlone()
+    {
+        QFETCH(QStringList, messages);
+        testing::World world;
+        tk::nav().view()->resize(800, 600);
+        tk::nav().view()->show();
+        CustomSnackBar::success(messages);
+        CustomSnackBar::error(messages);
+        QWidget *bar = tk::nav().currentSnackBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("successSnackBar"));
+        QCOMPARE(bar->property("message").toString(), QString());
+        QVERIFY(!bar->findChild<QLabel *>());
+        tk::nav().dismissSnackBar(bar);
+        bar = tk::nav().currentSnackBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("errorSnackBar"));
+        QCOMPARE(bar->property("message").toString(), QStringLiteral("Something went wrong"));
+    }
+
     void aSidewaysSwipeDismissesTheBar()
     {
         testing::World world;

@@ -71,6 +71,13 @@ QString resolve(const QString &name)
 {
     if (has(name))
         return name;
+    static const QLatin1String outlined("_outlined");
+    if (name.endsWith(outlined)) {
+        const QString base = name.left(name.size() - outlined.size());
+        for (const char *outline : {"_outline", "_outline_blank"})
+            if (has(base + QLatin1String(outline)))
+                return base + QLatin1String(outline);
+    }
     for (const char *suffix : {"_outlined", "_rounded", "_sharp"}) {
         if (name.endsWith(QLatin1String(suffix))) {
             const QString base = name.left(name.size() - int(qstrlen(suffix)));

@@ -1,8 +1,10 @@
 #pragma once
 // Icons are drawn from the Material Icons font by their ligature names ("receipt_long",
-// "point_of_sale"). The font has no outlined or rounded variants: a name ending in
-// "_outlined", "_rounded" or "_sharp" that does not resolve to a single glyph draws its base
-// icon ("payments_outlined" -> "payments").
+// "point_of_sale"). The font has no outlined or rounded family: a name ending in "_outlined",
+// "_rounded" or "_sharp" that does not resolve to a single glyph draws its base icon
+// ("payments_outlined" -> "payments"), except that an outlined name draws the font's own
+// outline glyph of that icon where it has one ("check_box_outlined" ->
+// "check_box_outline_blank"), so an outline is never drawn filled.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -19,7 +21,8 @@ namespace tk::icons {
 QString family();
 // Whether `name` is one glyph of the font.
 bool has(const QString &name);
-// The name the font draws for `name`: itself, or its base name; "" when neither exists.
+// The name the font draws for `name`: itself, its outline glyph or its base name; "" when none
+// exists.
 QString resolve(const QString &name);
 
 // Draws the icon centred in `rect`, as large as the rect's shorter side.

@@ -20,6 +20,7 @@
 #include "tk/controller.h"
 #include "tk/decimal.h"
 #include "tk/record.h"
+#include "tk/translations.h"
 
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -45,7 +46,7 @@ protected:
     explicit RecordController(ApiClient *apiClient, QObject *parent = nullptr);
 
     struct DetailsRule {
-        // Status 200 with an empty body counts as a refused request and shows its message.
+        // Status 200 with an empty body counts as a refused request.
         bool needsBody = true;
         // Shown before the description of a reply that cannot be read; empty: silent.
         QString failurePrefix;
@@ -86,7 +87,7 @@ protected:
             else if (!rule.failurePrefix.isEmpty())
                 showError(rule.failurePrefix + why);
         } else {
-            showError(reply.message);
+            showError(reply.failureText(tk::tr("Something went wrong")));
         }
         if (settle)
             settle(read);

@@ -1,5 +1,6 @@
 #include "data/controller/forgot_password/forget_password_controller.h"
 
+#include "core/helper/converter.h"
 #include "data/model/authorization/authorization_response_model.h"
 #include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
@@ -40,12 +41,12 @@ QCoro::Task<> ForgetPasswordController::submitForgetPassword()
         } catch (const std::exception &) {
         }
         if (answer && answer->success == true) {
-            CustomSnackBar::success({tk::tr(answer->message)});
+            // A success without a message shows the bar alone, never the word "null".
+            CustomSnackBar::success(Converter::replyMessages(tk::tr(answer->message)));
             tk::nav().push(QStringLiteral("/login_screen"));
         } else if (answer && answer->success == false) {
             // A refusal without a message reads as the word "null"; the user gets the usual text.
-            CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList()
-                                                                           : QStringList{tk::tr(answer->message)});
+            CustomSnackBar::error(Converter::replyMessages(tk::tr(answer->message)));
         } else {
             CustomSnackBar::error({});
         }

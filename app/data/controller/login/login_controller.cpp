@@ -68,7 +68,7 @@ QCoro::Task<> LoginController::loginUser()
                                                             tk::tr("Login failed,please try again"))});
             }
         } else {
-            CustomSnackBar::error({Converter::messageOr(result.message, tk::tr("Login failed,please try again"))});
+            CustomSnackBar::error({result.failureText(tk::tr("Login failed,please try again"))});
         }
     } catch (const tk::json::ReadError &) {
         CustomSnackBar::error({kSignInFailed});

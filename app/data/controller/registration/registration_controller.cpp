@@ -1,5 +1,6 @@
 #include "data/controller/registration/registration_controller.h"
 
+#include "core/helper/converter.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
 #include "view/components/snackbar/custom_snackbar.h"
@@ -46,14 +47,15 @@ QCoro::Task<> RegistrationController::signUpUser()
     if (!alive)
         co_return;
     if (reply && reply->success == true) {
-        CustomSnackBar::success({reply->message});
+        // A success without a message shows the bar alone, never the word "null".
+        CustomSnackBar::success(Converter::replyMessages(reply->message));
         // The registration route, and this controller with it, goes later in this event.
         tk::nav().replace(QStringLiteral("/login_screen"));
         if (!alive)
             co_return;
     } else if (reply && reply->success == false) {
         // A refusal without a message reads as the word "null"; the user gets the usual text.
-        CustomSnackBar::error(reply->message == QLatin1String("null") ? QStringList() : QStringList{reply->message});
+        CustomSnackBar::error(Converter::replyMessages(reply->message));
     } else {
         // Not a registration reply at all (a transport failure, a page of HTML ...).
         CustomSnackBar::error({});

@@ -1,5 +1,6 @@
 #include "data/controller/ticket/ticket_controller.h"
 
+#include "core/helper/converter.h"
 #include "data/model/authorization/authorization_response_model.h"
 #include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
@@ -70,7 +71,8 @@ QCoro::Task<> TicketController::addTicketReply(QString ticketId, QWidget *contex
         co_await loadTicketDetails(ticketId);
         if (!alive)
             co_return;
-        CustomSnackBar::success({*accepted});
+        // A success without a message shows the bar alone, never the word "null".
+        CustomSnackBar::success(Converter::replyMessages(*accepted));
     }
     finishSubmit();
 }
@@ -94,7 +96,8 @@ QCoro::Task<> TicketController::submitTicket(QWidget *context)
         co_await initialData();
         if (!alive)
             co_return;
-        CustomSnackBar::success({*accepted});
+        // A success without a message shows the bar alone, never the word "null".
+        CustomSnackBar::success(Converter::replyMessages(*accepted));
     }
     finishSubmit();
 }
@@ -124,7 +127,7 @@ QCoro::Task<std::optional<QString>> TicketController::send(QCoro::Task<ResponseM
     }
     if (!*answer->success) {
         // A refusal without a message reads as the word "null"; the user gets the usual text.
-        CustomSnackBar::error(answer->message == QLatin1String("null") ? QStringList() : QStringList{answer->message});
+        CustomSnackBar::error(Converter::replyMessages(answer->message));
         co_return std::nullopt;
     }
     if (sheet)

@@ -34,10 +34,10 @@ struct ResponseModel {
 
     // The message to show for a request that did not do what it was sent for, or `fallback`
     // when it has none. A status-200 result whose reply was not a refusal carries the word
-    // "Success", which is never an error text.
+    // "Success", which is never an error text; a message of blanks tells nothing either.
     QString failureText(const QString &fallback) const
     {
-        if (message.isEmpty() || (statusCode == 200 && message == QLatin1String("Success")))
+        if (message.trimmed().isEmpty() || (statusCode == 200 && message == QLatin1String("Success")))
             return fallback;
         return message;
     }

@@ -22,7 +22,7 @@ OperationsScreen::OperationsScreen(const QString &objectName, const QString &tit
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = new CustomAppBar(title, QColor(0x11, 0x11, 0x11));
+    m_appBar = new CustomAppBar(title);
     column->addWidget(m_appBar);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("opsBody"));
@@ -74,7 +74,8 @@ QCoro::Task<ResponseModel> OperationsScreen::get(const QString &path)
 {
     if (!apiClient)
         co_return ResponseModel{499, QStringLiteral("No client registered"), QString()};
-    co_return co_await apiClient->request(url(path), QStringLiteral("get"), {}, {.passHeader = true});
+    co_return co_await apiClient->request(url(path), QStringLiteral("get"), {}, {.passHeader = true},
+                                          documentReader());
 }
 
 QCoro::Task<ResponseModel> OperationsScreen::post(const QString &path, FormBody fields)
@@ -82,7 +83,7 @@ QCoro::Task<ResponseModel> OperationsScreen::post(const QString &path, FormBody 
     if (!apiClient)
         co_return ResponseModel{499, QStringLiteral("No client registered"), QString()};
     co_return co_await apiClient->request(url(path), QStringLiteral("post"), RequestParams(std::move(fields)),
-                                          {.passHeader = true});
+                                          {.passHeader = true}, documentReader());
 }
 
 QCoro::Task<> OperationsScreen::loadTogether(QCoro::Task<> first, QCoro::Task<> second)
@@ -100,13 +101,16 @@ QCoro::Task<> OperationsScreen::loadTogether(QCoro::Task<> first, QCoro::Task<> 
 QCoro::Task<std::optional<ops::Maps>> OperationsScreen::loadList(const QString &path, ListRead how)
 {
     const ResponseModel result = co_await get(path);
-    if (result.statusCode != 200 || (how.textRequired && result.responseJson.isEmpty()))
+    if (result.statusCode != 200 || (how.textRequired && !result.hasBody))
         co_return std::nullopt;
     try {
-        const ops::bj::value reply = ops::decode(result.responseJson);
+        const auto document = replyDocument(result);
+        const ops::bj::value &reply = document->value();
         const ops::bj::value *data = ops::isSuccess(reply) ? ops::dataOf(reply) : nullptr;
         if (!data || (how.listRequired && !data->is_array()))
             co_return std::nullopt;
+        if (how.asSent)
+            co_return ops::mapsOf(ops::asSent(*document, *data), "\"data\"");
         co_return ops::mapsOf(*data, "\"data\"");
     } catch (const std::exception &e) {
         ops::logFailure(how.logPrefix, e);

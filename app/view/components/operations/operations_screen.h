@@ -9,7 +9,7 @@
 // once and refreshes them from its state.
 //
 // The shape every such screen shares, built here once:
-//  - the shared app bar (title, bar colour 0xFF111111) over the body;
+//  - the shared app bar (title, in the theme's app-bar colour) over the body;
 //  - the body: the gold loader while the screen says it loads, else its content;
 //  - the currency symbol: "Rs." until the stored "currency-symbol" is taken;
 //  - a floating button over the body (gold with black text, extended or round);
@@ -87,7 +87,8 @@ protected:
     // Takes the stored "currency-symbol", "Rs." when none is stored.
     void takeStoredCurrency();
 
-    // GET and POST with the access token; every outcome is a ResponseModel.
+    // GET and POST with the access token; every outcome is a ResponseModel, its reply decoded
+    // by the request (ops::decode), on a worker when it is large.
     QCoro::Task<ResponseModel> get(const QString &path);
     QCoro::Task<ResponseModel> post(const QString &path, FormBody fields);
 
@@ -98,6 +99,7 @@ protected:
         const char *logPrefix;
         bool textRequired = false; // an empty reply is passed over without a word
         bool listRequired = false; // a "data" that is not a list is passed over without a word
+        bool asSent = false;       // the rows' numbers as the server wrote them (ops::asSent)
     };
     // GETs `path` and gives the list of an accepted reply, else none. Touches nothing of the
     // screen after its await: the caller checks its guard and its ticket.

@@ -197,7 +197,9 @@ QCoro::Task<> OpsDateBox::choose()
     m_choosing = false;
     if (picked)
         setDate(*picked);
-    setFocus(Qt::OtherFocusReason);
+    // Closed with its sheet or its route, the picker gives the keyboard back to no one.
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void OpsDateBox::keyPressEvent(QKeyEvent *event)

@@ -6,9 +6,32 @@
 
 namespace ops {
 
-bj::value decode(const QString &text)
+bj::value asSent(const tk::json::Document &document, const bj::value &value)
 {
-    return tk::json::parse(text);
+    switch (value.kind()) {
+    case bj::kind::int64:
+    case bj::kind::uint64:
+    case bj::kind::double_:
+        if (const auto written = document.writtenForm(value))
+            return bj::string(*written);
+        return value;
+    case bj::kind::array: {
+        bj::array copy;
+        copy.reserve(value.get_array().size());
+        for (const bj::value &item : value.get_array())
+            copy.push_back(asSent(document, item));
+        return copy;
+    }
+    case bj::kind::object: {
+        bj::object copy;
+        copy.reserve(value.get_object().size());
+        for (const auto &member : value.get_object())
+            copy.emplace(member.key(), asSent(document, member.value()));
+        return copy;
+    }
+    default:
+        return value;
+    }
 }
 
 bool isSuccess(const bj::value &reply)

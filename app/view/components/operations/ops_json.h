@@ -1,7 +1,12 @@
 #pragma once
 // Reading the replies of the operations screens. These screens keep what the server sends as
-// plain JSON maps and pick the keys they show; each screen decodes its replies in one place
-// with these helpers, and a reply that does not read only reaches the debug console.
+// plain JSON maps and pick the keys they show; each screen reads its replies in one place with
+// these helpers, and a reply that does not read only reaches the debug console. A reply is
+// decoded once, by the request that brought it (documentReader(), on a worker when it is
+// large), into a document that keeps how the server wrote each number (replyDocument()); the
+// screens never parse its text again.
+
+#include "tk/json.h"
 
 #include <QList>
 #include <QString>
@@ -17,9 +22,11 @@ namespace bj = boost::json;
 using Map = bj::object;
 using Maps = QList<bj::object>;
 
-// The JSON of a reply text; throws tk::json::ReadError (the empty text of a failed request
-// included).
-bj::value decode(const QString &text);
+// A copy of `value`, a part of `document`, in which every number the server wrote otherwise
+// than its text form (1500.00, 99.50, 1e3) is the string of the digits it came as, so that it
+// reads as sent wherever a screen takes it by its text. Only for values a screen shows as
+// sent and reads by their text alone.
+bj::value asSent(const tk::json::Document &document, const bj::value &value);
 
 // Whether the reply is an object whose "success" is the boolean true.
 bool isSuccess(const bj::value &reply);

@@ -1,7 +1,8 @@
 #pragma once
 // The usual way results and failures reach the user: a floating bar at the bottom of the
 // window, green for success, red for errors, queued in the order shown, five seconds each,
-// dismissible by a sideways swipe. The messages are shown as received (not translated).
+// dismissible by a sideways swipe. The messages are shown as received (not translated); a
+// success without any message is the green bar alone.
 
 #include <QString>
 #include <QStringList>

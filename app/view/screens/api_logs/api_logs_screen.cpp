@@ -7,6 +7,7 @@
 #include "data/services/api_client.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
+#include "tk/translations.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_app_bar.h"
@@ -253,7 +254,7 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("API Diagnostics & Network Logs")));
 
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("logsHeader"));
@@ -277,7 +278,7 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
     auto *controls = new QWidget;
     auto *flow = new tk::FlowLayout(controls, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto *chip = new HeaderButton(QStringLiteral("Errors Only"), QString(), HeaderButton::Look::Chip, ColorResources::gold);
+    auto *chip = new HeaderButton(tk::tr("Errors Only"), QString(), HeaderButton::Look::Chip, ColorResources::gold);
     chip->setObjectName(QStringLiteral("errorsOnlyChip"));
     // Followed by its state: assistive technology toggles the chip without clicking it.
     connect(chip, &QAbstractButton::toggled, this, [this](bool on) {
@@ -285,11 +286,11 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
             toggleErrorsOnly();
     });
     m_errorsChip = chip;
-    auto *copy = new HeaderButton(QStringLiteral("Copy Logs"), QStringLiteral("content_copy"), HeaderButton::Look::Filled,
+    auto *copy = new HeaderButton(tk::tr("Copy Logs"), QStringLiteral("content_copy"), HeaderButton::Look::Filled,
                                   ColorResources::gold);
     copy->setObjectName(QStringLiteral("copyLogsButton"));
     connect(copy, &QAbstractButton::clicked, this, [this] { copyLogs(); });
-    auto *clear = new HeaderButton(QStringLiteral("Clear"), QStringLiteral("delete"), HeaderButton::Look::Outlined,
+    auto *clear = new HeaderButton(tk::tr("Clear"), QStringLiteral("delete"), HeaderButton::Look::Outlined,
                                    ColorResources::statusRed);
     clear->setObjectName(QStringLiteral("clearLogsButton"));
     connect(clear, &QAbstractButton::clicked, this, &ApiLogsScreen::clearLogs);
@@ -324,8 +325,7 @@ ApiLogsScreen::ApiLogsScreen(QWidget *parent) : QWidget(parent)
 
 QString ApiLogsScreen::emptyText() const
 {
-    return errorsOnly ? QStringLiteral("No HTTP errors recorded in this session.")
-                      : QStringLiteral("No API calls recorded yet.");
+    return errorsOnly ? tk::tr("No HTTP errors recorded in this session.") : tk::tr("No API calls recorded yet.");
 }
 
 void ApiLogsScreen::rebuild()
@@ -333,21 +333,15 @@ void ApiLogsScreen::rebuild()
     const QList<ApiLogEntry> logs = apiClient ? apiClient->apiLogs : QList<ApiLogEntry>();
     const tk::SettingsStore *store = apiClient ? apiClient->sharedPreferences : nullptr;
     const auto slug = store ? store->getString(SettingsKeys::tenantSlug) : std::nullopt;
-    m_server->setText(QStringLiteral("Server: ") + UrlContainer::domainUrl);
+    m_server->setText(tk::tr("Server: ") + UrlContainer::domainUrl);
     m_server->setAccessibleName(m_server->text());
-    m_details->setText(QStringLiteral("Version: v2.0.0  •  Tenant: ") + slug.value_or(QStringLiteral("(none)")) +
-                       QStringLiteral("  •  Recorded: ") + QString::number(logs.size()));
+    const QString dot = QStringLiteral("  •  ");
+    m_details->setText(tk::tr("Version: ") + QStringLiteral("v2.0.0") + dot + tk::tr("Tenant: ") +
+                       slug.value_or(tk::tr("(none)")) + dot + tk::tr("Recorded: ") + QString::number(logs.size()));
     m_details->setAccessibleName(m_details->text());
     m_errorsChip->setChecked(errorsOnly);
 
-    while (m_list->count() > 1) {
-        QLayoutItem *item = m_list->takeAt(0);
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_list, 1);
     int shown = 0;
     for (const ApiLogEntry &entry : logs) {
         if (errorsOnly && !isFailure(entry.statusCode))
@@ -397,7 +391,7 @@ QCoro::Task<> ApiLogsScreen::copyLogs()
     if (!self)
         co_return;
     if (QGuiApplication::clipboard()->text() == text)
-        TopSnackBar::show(QStringLiteral("Copied"), QStringLiteral("API logs copied to clipboard."),
+        TopSnackBar::show(tk::tr("Copied"), tk::tr("API logs copied to clipboard."),
                           ColorResources::statusGreen, 3000);
     else
         CustomSnackBar::error({});

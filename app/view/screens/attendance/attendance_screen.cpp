@@ -379,8 +379,11 @@ void AttendanceScreen::refresh()
                    : isClockedIn  ? AttendancePill::State::In
                                   : AttendancePill::State::Out);
     ops::setLabelText(m_duration, formattedDuration);
-    ops::setLabelText(m_since, isClockedIn ? tk::tr("Clocked in at: ") + inTime.value_or(QStringLiteral("-"))
-                                           : tk::tr("Tap below to start your shift"));
+    // No hint to start a shift while it is not known whether one is open.
+    ops::setLabelText(m_since, !isStatusKnown ? QString()
+                               : isClockedIn  ? tk::tr("Clocked in at: ") + inTime.value_or(QStringLiteral("-"))
+                                              : tk::tr("Tap below to start your shift"));
+    m_since->setVisible(isStatusKnown);
     m_clock->setState(isClockedIn, isToggling, isStatusKnown);
 
     m_noHistory->setVisible(history.isEmpty());
@@ -418,9 +421,10 @@ QCoro::Task<> AttendanceScreen::loadStatus()
     const ResponseModel result = co_await get(QStringLiteral("attendance/status"));
     if (!alive || !m_statusTickets.isNewest(ticket))
         co_return;
-    if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
+    if (result.statusCode == 200 && result.hasBody) {
         try {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             if (const ops::bj::value *data = ops::isSuccess(reply) ? ops::dataOf(reply) : nullptr) {
                 const ops::Map &status = tk::json::expectObject(*data, "\"data\"");
                 const ops::bj::value *in = status.if_contains("is_clocked_in");
@@ -439,7 +443,7 @@ QCoro::Task<> AttendanceScreen::loadStatus()
         }
     }
     errorMessage = tk::tr("Attendance status error (HTTP ") + QString::number(result.statusCode) +
-                   QStringLiteral("): ") + result.message;
+                   QStringLiteral("): ") + result.failureText(tk::tr("Something went wrong"));
     refresh();
 }
 
@@ -468,8 +472,9 @@ QCoro::Task<> AttendanceScreen::toggleClock()
     QString error;
     bool accepted = false;
     try {
-        if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+        if (result.statusCode == 200 && result.hasBody) {
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             const QString message = reply.is_object() ? ops::text(reply.get_object(), "message") : QString();
             if (!ops::isSuccess(reply)) {
                 error = message.isEmpty() ? tk::tr("Could not record attendance.") : message;
@@ -498,7 +503,7 @@ QCoro::Task<> AttendanceScreen::toggleClock()
             }
         } else {
             error = tk::tr("Clock-in failed (HTTP ") + QString::number(result.statusCode) + QStringLiteral("): ") +
-                    result.message;
+                    result.failureText(tk::tr("Could not record attendance."));
         }
     } catch (const std::exception &e) {
         error = tk::tr("Clock-in exception: ") + QString::fromUtf8(e.what());

@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/services/permission_service.h"
-#include "tk/registry.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/icons.h"
@@ -46,10 +45,7 @@ ExpenseScreen::ExpenseScreen(QWidget *parent)
 
 bool ExpenseScreen::canCreateExpenses()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canCreate(QStringLiteral("expenses"));
+    return PermissionService::allows(QStringLiteral("expenses"), QStringLiteral("create"));
 }
 
 ops::Row ExpenseScreen::expenseRow(const ops::Map &expense, const QString &currency)
@@ -135,17 +131,18 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
                           {QStringLiteral("expense_date"), ops::dateText(sheet->expenseDate)},
                           {QStringLiteral("description"), sheet->descriptionField->text().trimmed()}};
     const ResponseModel result = co_await post(QStringLiteral("expenses"), fields);
-    if (!alive)
-        co_return;
+    // The outcome is told even when the screen has closed meanwhile; only a screen still there reloads.
     const QString failed = tk::tr("Failed to save expense.");
-    if ((result.statusCode == 200 || result.statusCode == 201) && !result.responseJson.isEmpty()) {
+    if ((result.statusCode == 200 || result.statusCode == 201) && result.hasBody) {
         try {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             if (ops::isSuccess(reply)) {
                 if (sheet)
                     sheet->close();
                 CustomSnackBar::success({tk::tr("Expense recorded successfully!")});
-                refreshAll();
+                if (alive)
+                    refreshAll();
             } else {
                 CustomSnackBar::error({ops::messageOf(reply).value_or(failed)});
             }
@@ -154,7 +151,7 @@ QCoro::Task<> ExpenseScreen::saveExpense(QPointer<ExpenseSheet> sheet)
         }
         co_return;
     }
-    CustomSnackBar::error({result.message.isEmpty() ? failed : result.message});
+    CustomSnackBar::error({result.failureText(failed)});
 }
 
 void ExpenseScreen::_showAddCategoryDialog(QPointer<ExpenseSheet> sheet)
@@ -191,27 +188,28 @@ QCoro::Task<> ExpenseScreen::saveCategory(QPointer<OpsFormDialog> dialog, Custom
     FormBody fields;
     fields.append({QStringLiteral("title"), title});
     const ResponseModel result = co_await post(QStringLiteral("expenses/categories"), fields);
-    if (!alive)
-        co_return;
+    // The outcome is told even when the screen has closed meanwhile; the screen is touched only while it is there.
     const QString failed = tk::tr("Failed to create category.");
     std::optional<ops::bj::value> created;
     try {
-        if ((result.statusCode == 200 || result.statusCode == 201) && !result.responseJson.isEmpty()) {
-            ops::bj::value reply = ops::decode(result.responseJson);
-            if (ops::isSuccess(reply))
-                created = std::move(reply);
+        if ((result.statusCode == 200 || result.statusCode == 201) && result.hasBody) {
+            const auto document = replyDocument(result);
+            if (ops::isSuccess(document->value()))
+                created = document->value();
         }
     } catch (const std::exception &e) {
         CustomSnackBar::error({tk::tr("Error: ") + QString::fromUtf8(e.what())});
         co_return;
     }
     if (!created) {
-        CustomSnackBar::error({result.message.isEmpty() ? failed : result.message});
+        CustomSnackBar::error({result.failureText(failed)});
         co_return;
     }
     if (dialog)
         dialog->close();
     CustomSnackBar::success({tk::tr("Category created successfully!")});
+    if (!alive)
+        co_return;
     co_await loadCategories();
     if (!alive)
         co_return;

@@ -224,14 +224,7 @@ void HomeDrawer::rebuildEntries()
     if (key == m_entriesKey)
         return;
     m_entriesKey = key;
-    while (m_entries->count() > 1) {
-        QLayoutItem *item = m_entries->takeAt(0);
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_entries, 1);
     QWidget *previous = m_viewProfile;
     int at = 0;
     for (const Entry &e : kEntries) {

@@ -22,6 +22,7 @@
 #include "view/screens/home/home_drawer.h"
 #include "view/screens/home/overview_card.h"
 #include "view/screens/hub/hub_drawer.h"
+#include "view/screens/project/project_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +34,12 @@
 
 namespace {
 
-const QColor kBar(0x11, 0x11, 0x11);
-
 class Bar : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), kBar);
+        p.fillRect(rect(), AppTheme::current().appBarBackground);
     }
 };
 
@@ -289,32 +288,24 @@ void HomeScreen::refreshProjects()
 {
     const DashboardModel &model = m_controller->dashboardModel;
     const QList<Project> projects = model.data ? model.data->projects : QList<Project>();
+    // The cards are made again only when what they show has changed.
     QStringList key;
-    for (const Project &p : projects)
-        key << p.id.value_or(QString()) + QLatin1Char('|') + p.title.value_or(QString()) + QLatin1Char('|') +
-                   p.status.value_or(QString()) + QLatin1Char('|') + p.deadline.value_or(QString());
+    for (const Project &p : projects) {
+        const RecordCard card = ProjectCard::contentOf(p);
+        key << card.id + QLatin1Char('|') + card.edge.name() + QLatin1Char('|') + card.accessibleText();
+    }
     if (key.isEmpty())
         key << QStringLiteral("(none)");
     if (key == m_projectsKey)
         return;
     m_projectsKey = key;
-    while (QLayoutItem *item = m_projectList->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_projectList);
     if (projects.isEmpty()) {
         m_projectList->addWidget(new NoDataWidget(QStringLiteral("Sorry! there are no data to show")));
         return;
     }
-    for (const Project &project : projects) {
-        // PENDING-PROJECT-CARD: the shared project card replaces this line.
-        auto *row = new QLabel(project.title.value_or(QString()));
-        row->setTextFormat(Qt::PlainText);
-        m_projectList->addWidget(row);
-    }
+    for (const Project &project : projects)
+        m_projectList->addWidget(new ProjectCard(project));
 }
 
 QList<QStringList> HomeScreen::cardRows() const

@@ -37,22 +37,22 @@ namespace {
 
 const QColor kGold = ColorResources::gold;
 const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kBarColor(0x11, 0x11, 0x11);
 const QColor kHairline(0x26, 0x26, 0x26);
 const QColor kRoleGreen(0x10, 0xB9, 0x81);
 const QColor kLogoutRed(0xFF, 0x52, 0x52);
 const QString kDefaultBrand = QStringLiteral("NORVEX Workspace");
 
-// A flat surface with a hairline along one edge (the rail, the top bar).
+// A flat surface in the theme's app-bar colour with a hairline along one edge (the rail, the
+// top bar).
 class Surface : public QWidget {
 public:
-    Surface(const QColor &color, Qt::Edge hairline) : m_color(color), m_edge(hairline) {}
+    explicit Surface(Qt::Edge hairline) : m_edge(hairline) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), m_color);
+        p.fillRect(rect(), AppTheme::current().appBarBackground);
         Qt::Edge edge = m_edge;
         if (layoutDirection() == Qt::RightToLeft && (edge == Qt::LeftEdge || edge == Qt::RightEdge))
             edge = edge == Qt::LeftEdge ? Qt::RightEdge : Qt::LeftEdge;
@@ -65,7 +65,6 @@ protected:
     }
 
 private:
-    QColor m_color;
     Qt::Edge m_edge;
 };
 
@@ -517,7 +516,7 @@ QList<CommandHubScreen::PillarDefinition> CommandHubScreen::_filteredPillars() c
 
 QWidget *CommandHubScreen::_buildCollapsibleNavigationRail()
 {
-    auto *rail = new Surface(kBarColor, Qt::RightEdge);
+    auto *rail = new Surface(Qt::RightEdge);
     rail->setObjectName(QStringLiteral("navigationRail"));
     rail->setFixedWidth(railExpandedWidth);
     m_rail = rail;
@@ -655,7 +654,7 @@ void CommandHubScreen::_applyRailState(bool animate)
 
 QWidget *CommandHubScreen::_buildExecutiveTopbar()
 {
-    auto *bar = new Surface(kBarColor, Qt::BottomEdge);
+    auto *bar = new Surface(Qt::BottomEdge);
     bar->setObjectName(QStringLiteral("executiveTopbar"));
     bar->setFixedHeight(64);
     auto *row = new QHBoxLayout(bar);

@@ -54,10 +54,10 @@ InvoicePayment::InvoicePayment(const InvoiceDetailsPayment &payment, const QStri
     m_amount = details::label(QStringLiteral("paymentAmount"), 13);
     m_amount->setWordWrap(false);
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    m_method = details::label(QStringLiteral("paymentMethod"), 11);
-    m_date = details::label(QStringLiteral("paymentDate"), 11);
-    for (QLabel *l : {m_method, m_date})
-        l->setWordWrap(false);
+    m_method = new IconText(QStringLiteral("payments"), RecordCard::secondaryText());
+    m_method->label()->setObjectName(QStringLiteral("paymentMethod"));
+    m_date = new IconText(QStringLiteral("calendar_today"), RecordCard::secondaryText());
+    m_date->label()->setObjectName(QStringLiteral("paymentDate"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,15 +68,7 @@ InvoicePayment::InvoicePayment(const InvoiceDetailsPayment &payment, const QStri
     top->addWidget(m_amount);
     column->addLayout(top);
     column->addWidget(new CustomDivider(10));
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(0);
-    bottom->addStretch(1);
-    bottom->addWidget(details::iconText(QStringLiteral("payments"), m_method));
-    bottom->addSpacing(15);
-    bottom->addStretch(1);
-    bottom->addWidget(details::iconText(QStringLiteral("calendar_today"), m_date));
-    bottom->addStretch(1);
-    column->addLayout(bottom);
+    column->addLayout(details::spreadRow(m_method, m_date));
     set(payment, currency);
 }
 
@@ -89,8 +81,8 @@ void InvoicePayment::set(const InvoiceDetailsPayment &payment, const QString &cu
     const AppTheme::Data &theme = AppTheme::current();
     look::setTextColor(m_note, theme.bodyText);
     look::setTextColor(m_amount, theme.bodyText);
-    look::setTextColor(m_method, RecordCard::secondaryText());
-    look::setTextColor(m_date, RecordCard::secondaryText());
+    look::setTextColor(m_method->label(), RecordCard::secondaryText());
+    look::setTextColor(m_date->label(), RecordCard::secondaryText());
 }
 
 FiscalInvoiceBlock::FiscalInvoiceBlock(QWidget *parent) : CustomCard(nullptr, parent)
@@ -237,11 +229,7 @@ void InvoiceDetailsScreen::fillPayments(const std::optional<QList<InvoiceDetails
 {
     const QList<InvoiceDetailsPayment> list = payments.value_or(QList<InvoiceDetailsPayment>());
     if (list.size() != m_payments.size()) {
-        while (QLayoutItem *item = m_paymentsColumn->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        look::emptyLayout(m_paymentsColumn);
         m_payments.clear();
         for (int i = 0; i < list.size(); ++i) {
             if (i > 0)

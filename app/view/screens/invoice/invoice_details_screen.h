@@ -8,6 +8,7 @@
 #include "view/components/crm_screens.h"
 #include "view/components/line_items_page.h"
 
+class IconText;
 class InvoiceController;
 class QLabel;
 namespace tk {
@@ -24,8 +25,8 @@ public:
 private:
     QLabel *m_note;
     QLabel *m_amount;
-    QLabel *m_method;
-    QLabel *m_date;
+    IconText *m_method;
+    IconText *m_date;
 };
 
 // The fiscal-invoice block: its three texts are not translated.

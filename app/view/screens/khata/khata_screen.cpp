@@ -109,9 +109,12 @@ QCoro::Task<> KhataScreen::loadKhata()
     isLoading = false;
     if (result.statusCode == 200) {
         try {
-            const ops::bj::value reply = ops::decode(result.responseJson);
+            const auto document = replyDocument(result);
+            const ops::bj::value &reply = document->value();
             if (const ops::bj::value *data = ops::isSuccess(reply) ? ops::dataOf(reply) : nullptr) {
-                const ops::Map &ledger = tk::json::expectObject(*data, "\"data\"");
+                // The ledger shows its amounts as the server wrote them.
+                const ops::bj::value sentData = ops::asSent(*document, *data);
+                const ops::Map &ledger = tk::json::expectObject(sentData, "\"data\"");
                 auto newParty = ops::mapOrNone(ledger.if_contains("party"), "\"party\"");
                 auto newSummary = ops::mapOrNone(ledger.if_contains("summary"), "\"summary\"");
                 const ops::bj::value *lines = ledger.if_contains("statement");

@@ -235,7 +235,7 @@ MenuScreen::MenuScreen(QWidget *parent) : WillPopWidget(new QWidget, RouteHelper
     auto *column = new QVBoxLayout(child());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("Settings"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("Settings")));
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("menuScroll"));
@@ -332,13 +332,7 @@ void MenuScreen::rebuildEntries()
     QString focused;
     if (auto *w = qobject_cast<MenuItems *>(QApplication::focusWidget()); w && isAncestorOf(w))
         focused = w->sourceLabel();
-    while (QLayoutItem *item = m_entries->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    look::emptyLayout(m_entries);
     m_darkMode = nullptr;
     m_logoutSpinner = nullptr;
 

@@ -72,7 +72,7 @@ QCoro::Task<> OrdersScreen::loadOrders()
     const int ticket = m_listTickets.next();
     isLoading = true;
     refresh();
-    const auto list = co_await loadList(QStringLiteral("orders"), {"Orders parse error: "});
+    const auto list = co_await loadList(QStringLiteral("orders"), {.logPrefix = "Orders parse error: ", .asSent = true});
     if (!alive || !m_listTickets.isNewest(ticket))
         co_return;
     isLoading = false;
@@ -169,18 +169,22 @@ QCoro::Task<> OrderDetailsSheet::load()
     if (!m_apiClient)
         co_return;
     const QString url = OperationsScreen::url(QStringLiteral("orders/") + UrlContainer::pathSegment(QString::number(m_orderId)));
-    const ResponseModel result = co_await m_apiClient->request(url, QStringLiteral("get"), {}, {.passHeader = true});
+    const ResponseModel result =
+        co_await m_apiClient->request(url, QStringLiteral("get"), {}, {.passHeader = true}, documentReader());
     if (!alive)
         co_return;
     isLoading = false;
     // Whatever the status: the reply's "data" when it is an order, else no order at all.
     try {
-        const ops::bj::value reply = ops::decode(result.responseJson);
-        details = ops::mapOrNone(ops::dataOf(reply), "\"data\"");
+        const auto document = replyDocument(result);
+        const ops::bj::value *data = ops::dataOf(document->value());
+        // The order's amounts show as the server wrote them.
+        const ops::bj::value sent = data ? ops::asSent(*document, *data) : ops::bj::value();
+        details = ops::mapOrNone(data ? &sent : nullptr, "\"data\"");
     } catch (const tk::json::ReadError &) {
         details.reset();
     }
-    failureMessage = details ? QString() : result.message;
+    failureMessage = details ? QString() : result.failureText(QString());
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/json.h"
 #include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
@@ -36,19 +37,25 @@ QRect boxOf(const QRect &rowRect)
 
 } // namespace
 
-CatalogueRow CatalogueRow::read(const bj::object &row)
+CatalogueRow CatalogueRow::read(const bj::object &row, const tk::json::Document *sent)
 {
+    const auto asSent = [&row, sent](std::string_view key) -> std::optional<QString> {
+        const bj::value *v = row.if_contains(key);
+        if (!sent || !v || v->is_null())
+            return textAt(&row, key);
+        return sent->sentText(*v);
+    };
     CatalogueRow r;
     r.id = integerOf(row.if_contains("id"));
     const auto title = textAt(&row, "title");
     r.titleGiven = title.has_value();
     r.title = title.value_or(QString());
-    r.rateText = textAt(&row, "rate").value_or(QString());
+    r.rateText = asSent("rate").value_or(QString());
     r.rate = decimalOf(row.if_contains("rate"));
     const auto unit = textAt(&row, "unit_type");
     r.unitGiven = unit.has_value();
     r.unitType = unit.value_or(QString());
-    r.barcode = textAt(&row, "barcode").value_or(QStringLiteral("-"));
+    r.barcode = asSent("barcode").value_or(QStringLiteral("-"));
     r.stock = decimalOf(row.if_contains("stock_quantity")).value_or(tk::Decimal());
     return r;
 }
@@ -65,6 +72,26 @@ QString CatalogueRow::subtitle() const
     if (!forSale())
         text += QStringLiteral(" | ") + tk::tr(notForSaleNote);
     return text;
+}
+
+std::optional<Catalogue> readCatalogue(const tk::json::Document &reply)
+{
+    const bj::object &envelope = tk::json::expectObject(reply.value(), "the reply");
+    const bj::value *success = envelope.if_contains("success");
+    const bj::value *data = envelope.if_contains("data");
+    if (!success || !success->is_bool() || !success->get_bool() || !data || data->is_null())
+        return std::nullopt;
+    if (!data->is_array())
+        throw tk::json::ReadError(std::string("\"data\" is ") + tk::json::kindName(*data) + ", not a list");
+    Catalogue catalogue;
+    catalogue.rows.reserve(qsizetype(data->get_array().size()));
+    for (const bj::value &row : data->get_array()) {
+        if (!row.is_object())
+            throw tk::json::ReadError(std::string("a product is ") + tk::json::kindName(row) + ", not an object");
+        catalogue.rows << CatalogueRow::read(row.get_object(), &reply);
+    }
+    catalogue.products = data->get_array();
+    return catalogue;
 }
 
 // --- model ---------------------------------------------------------------------------------

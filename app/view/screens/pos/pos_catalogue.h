@@ -9,8 +9,13 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <optional>
+
+namespace tk::json {
+class Document;
+}
 
 namespace pos {
 
@@ -26,7 +31,9 @@ struct CatalogueRow {
     bool titleGiven = false;
     bool unitGiven = false;
 
-    static CatalogueRow read(const boost::json::object &row);
+    // `sent`, the document the row is part of, gives the texts shown as sent as the server
+    // wrote them (99.50, where the number's text form is 99.5).
+    static CatalogueRow read(const boost::json::object &row, const tk::json::Document *sent = nullptr);
 
     // Only a row with a whole-number id and a decimal price goes into the cart, so two
     // products never share a line and nothing is billed at an accidental 0.
@@ -41,6 +48,17 @@ struct CatalogueRow {
     // The note a row that cannot be sold carries after " | ".
     static inline const QString notForSaleNote = QStringLiteral("Not for sale: no valid id or price");
 };
+
+// A catalogue reply to accept: its rows as they came, and what each card shows of them.
+struct Catalogue {
+    boost::json::array products;
+    QList<CatalogueRow> rows;
+};
+
+// The catalogue of a reply when it is one to accept ("success" true and "data"); nothing for any
+// other reply. Throws tk::json::ReadError when the reply cannot be read. Made where the reply is
+// decoded (PosScreen::catalogueReader), on a worker for a large catalogue.
+std::optional<Catalogue> readCatalogue(const tk::json::Document &reply);
 
 class CatalogueModel : public QAbstractListModel {
     Q_OBJECT

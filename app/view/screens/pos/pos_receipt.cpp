@@ -69,20 +69,22 @@ QLabel *label(const QString &name, const QString &text, const QColor &color, int
 
 } // namespace
 
-Receipt Receipt::read(const bj::value &data, bool fbrReporting)
+Receipt Receipt::read(const bj::value &data, bool fbrReporting, const tk::json::Document *sent)
 {
     const bj::object *o = data.if_object();
+    const auto asSent = [sent](const bj::value &v) { return sent ? sent->sentText(v) : tk::json::textForm(v); };
     Receipt r;
     if (const auto display = textAt(o, "display_id"))
         r.invoiceText = *display;
     else
         r.invoiceText = QLatin1Char('#') + textAt(o, "invoice_id").value_or(QString());
-    r.amountPaid = textAt(o, "amount_paid").value_or(QString());
+    const bj::value *paid = o ? o->if_contains("amount_paid") : nullptr;
+    r.amountPaid = paid && !paid->is_null() ? asSent(*paid) : QString();
     const bj::value *change = o ? o->if_contains("change_return") : nullptr;
     // A number, or a text that holds one; anything else counts 0.
     const auto changeAmount = decimalOf(change);
     r.showsChange = changeAmount && isPositive(*changeAmount);
-    r.changeReturn = r.showsChange ? tk::json::textForm(*change) : QString();
+    r.changeReturn = r.showsChange ? asSent(*change) : QString();
     if (!fbrReporting)
         return r;
     r.usin = textAt(o, "fbr_invoice_number").value_or(QString());

@@ -10,7 +10,10 @@
 class QScrollArea;
 namespace tk {
 class SettingsStore;
+namespace json {
+class Document;
 }
+} // namespace tk
 
 namespace pos {
 
@@ -24,7 +27,9 @@ struct Receipt {
     QString changeReturn;  // as sent
     bool showsChange = false; // "change_return" is a number (or its text) above 0
 
-    static Receipt read(const boost::json::value &data, bool fbrReporting);
+    // `sent`, the reply `data` is part of, gives the amounts as the server wrote them (1500.00,
+    // where the number's text form is 1500.0).
+    static Receipt read(const boost::json::value &data, bool fbrReporting, const tk::json::Document *sent = nullptr);
 };
 
 // FBR reporting is on by the registered DashboardController's flag, even when that is off and

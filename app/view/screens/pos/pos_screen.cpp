@@ -122,7 +122,7 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    m_appBar = new CustomAppBar(QStringLiteral("POS Retail Counter"), QColor(0x11, 0x11, 0x11));
+    m_appBar = new CustomAppBar(QStringLiteral("POS Retail Counter"));
     root->addWidget(m_appBar);
     m_body = new QBoxLayout(QBoxLayout::LeftToRight);
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -357,30 +357,17 @@ void PosScreen::_clearSearch()
     loadProducts();
 }
 
-std::optional<bj::array> PosScreen::readCatalogue(const QString &replyText)
+RecordReader PosScreen::catalogueReader()
 {
-    bj::value reply = tk::json::parse(replyText);
-    const bj::object &envelope = tk::json::expectObject(reply, "the reply");
-    const bj::value *success = envelope.if_contains("success");
-    const bj::value *data = envelope.if_contains("data");
-    if (!success || !success->is_bool() || !success->get_bool() || !data || data->is_null())
-        return std::nullopt;
-    if (!data->is_array())
-        throw tk::json::ReadError(std::string("\"data\" is ") + tk::json::kindName(*data) + ", not a list");
-    for (const bj::value &row : data->get_array())
-        if (!row.is_object())
-            throw tk::json::ReadError(std::string("a product is ") + tk::json::kindName(row) + ", not an object");
-    return std::move(reply.get_object().at("data").get_array());
+    RecordReader reader;
+    reader.fromDocument = [](tk::json::Document &&reply) -> std::any { return pos::readCatalogue(reply); };
+    return reader;
 }
 
-void PosScreen::_setProducts(bj::array rows)
+void PosScreen::_setCatalogue(pos::Catalogue catalogue)
 {
-    products = std::move(rows);
-    QList<pos::CatalogueRow> shown;
-    shown.reserve(qsizetype(products.size()));
-    for (const bj::value &row : products)
-        shown << pos::CatalogueRow::read(row.get_object());
-    m_catalogueModel->setRows(std::move(shown));
+    products = std::move(catalogue.products);
+    m_catalogueModel->setRows(std::move(catalogue.rows));
 }
 
 QCoro::Task<> PosScreen::loadProducts(QString query)
@@ -398,16 +385,18 @@ QCoro::Task<> PosScreen::loadProducts(QString query)
         _refresh();
         co_return;
     }
-    const ResponseModel result = co_await api->request(url, QStringLiteral("get"), {}, {.passHeader = true});
+    // The catalogue is read where the reply is decoded, on a worker when it is large: a shop's
+    // whole catalogue never stalls the counter.
+    ResponseModel result = co_await api->request(url, QStringLiteral("get"), {}, {.passHeader = true}, catalogueReader());
     // Closed meanwhile, or overtaken by a newer search: the newer one decides what shows.
     if (!self || ticket != m_catalogueRequest)
         co_return;
-    if (result.statusCode == 200 && !result.responseJson.isEmpty()) {
-        try {
-            if (auto rows = readCatalogue(result.responseJson))
-                _setProducts(std::move(*rows));
-        } catch (const tk::json::ReadError &e) {
-            qDebug().noquote() << QStringLiteral("Error loading products: ") + QString::fromUtf8(e.what());
+    if (result.statusCode == 200 && result.hasBody) {
+        if (auto *catalogue = std::any_cast<std::optional<pos::Catalogue>>(&result.record)) {
+            if (*catalogue)
+                _setCatalogue(std::move(**catalogue));
+        } else if (!result.readError.isEmpty()) {
+            qDebug().noquote() << QStringLiteral("Error loading products: ") + result.readError;
         }
     }
     isLoading = false;
@@ -525,23 +514,26 @@ QCoro::Task<> PosScreen::checkoutSale()
     ApiClient *api = apiClient;
     const ResponseModel result =
         co_await api->request(UrlContainer::baseUrl() + QStringLiteral("pos/checkout"), QStringLiteral("post"), body,
-                              {.passHeader = true});
+                              {.passHeader = true}, documentReader());
 
-    // A created sale is a sale: 201 counts like 200.
-    std::optional<bj::value> data;
+    // A created sale is a sale: 201 counts like 200. Its receipt shows amounts as the server
+    // wrote them, so it reads them from the reply's document.
+    std::shared_ptr<const tk::json::Document> reply;
+    const bj::value *data = nullptr;
     QString failure;
     const bool created = result.statusCode == 200 || result.statusCode == 201;
-    if (!created || result.responseJson.isEmpty()) {
+    if (!created || !result.hasBody) {
         // An empty reply to a sale explains nothing: its result's "Success" is no reason to give.
-        failure = created || result.message.isEmpty() ? tk::tr("Could not complete transaction.") : result.message;
+        const QString failed = tk::tr("Could not complete transaction.");
+        failure = created ? failed : result.failureText(failed);
     } else {
         try {
-            const bj::value reply = tk::json::parse(result.responseJson);
-            const bj::object &envelope = tk::json::expectObject(reply, "the reply");
+            reply = replyDocument(result);
+            const bj::object &envelope = tk::json::expectObject(reply->value(), "the reply");
             const bj::value *success = envelope.if_contains("success");
             const bj::value *accepted = envelope.if_contains("data");
             if (success && success->is_bool() && success->get_bool() && accepted && !accepted->is_null()) {
-                data = *accepted;
+                data = accepted;
             } else {
                 const bj::value *message = envelope.if_contains("message");
                 const QString text = message && !message->is_null() ? tk::json::textForm(*message) : QString();
@@ -555,15 +547,15 @@ QCoro::Task<> PosScreen::checkoutSale()
     if (data) {
         // The customer has been billed: from here on nothing is reported as a failure.
         if (self) {
-            self->showReceiptDialog(*data);
+            self->showReceiptDialog(*data, reply.get());
             self->cart.clear();
             self->m_cartModel->reset();
             self->discountController->setText(QStringLiteral("0"));
             self->cashController->setText(QStringLiteral("0"));
         } else {
             // The counter was closed meanwhile; the cashier must still learn the sale went through.
-            CustomSnackBar::success({tk::tr("Sale Completed!"),
-                                     tk::tr("Invoice") + QLatin1Char(' ') + pos::Receipt::read(*data, false).invoiceText});
+            const QString invoice = pos::Receipt::read(*data, false, reply.get()).invoiceText;
+            CustomSnackBar::success({tk::tr("Sale Completed!"), tk::tr("Invoice") + QLatin1Char(' ') + invoice});
         }
     } else {
         CustomSnackBar::error({failure});
@@ -574,10 +566,10 @@ QCoro::Task<> PosScreen::checkoutSale()
     }
 }
 
-pos::ReceiptDialog *PosScreen::showReceiptDialog(const bj::value &data)
+pos::ReceiptDialog *PosScreen::showReceiptDialog(const bj::value &data, const tk::json::Document *sent)
 {
     const pos::Receipt receipt =
-        pos::Receipt::read(data, pos::fbrReportingOn(apiClient ? apiClient->sharedPreferences : nullptr));
+        pos::Receipt::read(data, pos::fbrReportingOn(apiClient ? apiClient->sharedPreferences : nullptr), sent);
     auto *dialog = new pos::ReceiptDialog(receipt, currency);
     dialog->show();
     return dialog;

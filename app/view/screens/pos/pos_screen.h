@@ -7,6 +7,7 @@
 // The sale is always the cart the cashier saw: while a checkout runs the cart is frozen, and a
 // sale the server accepted is never reported as failed (a second sale would bill twice).
 
+#include "data/services/reply_decoder.h"
 #include "view/screens/pos/cart_item.h"
 
 #include <QPointer>
@@ -35,6 +36,7 @@ class CartLineDelegate;
 class CartModel;
 class CatalogueList;
 class CatalogueModel;
+struct Catalogue;
 class PosButton;
 class ProductCardDelegate;
 class ReceiptDialog;
@@ -79,16 +81,17 @@ public:
     tk::Decimal cashTendered() const;
 
     QCoro::Task<> checkoutSale();
-    pos::ReceiptDialog *showReceiptDialog(const boost::json::value &data);
+    // `sent`, the reply `data` is part of, gives the amounts as the server wrote them.
+    pos::ReceiptDialog *showReceiptDialog(const boost::json::value &data, const tk::json::Document *sent = nullptr);
 
     // The checkout request's form fields, in their order, from the cart as it is now.
     QList<QPair<QString, QString>> checkoutBody() const;
     // The "items" field: the cart lines as JSON text.
     QString itemsJson() const;
 
-    // A catalogue reply's rows when it is one to accept ("success" true and "data"); nothing for
-    // any other reply. Throws tk::json::ReadError when the reply cannot be read.
-    static std::optional<boost::json::array> readCatalogue(const QString &replyText);
+    // The reader of the catalogue requests: its record is the std::optional<pos::Catalogue> of
+    // pos::readCatalogue, or its read error says why the reply does not read.
+    static RecordReader catalogueReader();
 
     bool isWide() const { return m_wide; }
     pos::CatalogueList *catalogueList() const { return m_catalogue; }
@@ -103,7 +106,7 @@ private:
     QWidget *_buildCartRegister();
     void _submitSearch();
     void _clearSearch();
-    void _setProducts(boost::json::array rows);
+    void _setCatalogue(pos::Catalogue catalogue);
     void _cartChanged();
     void _refresh();
     void _applyWidth(int width);

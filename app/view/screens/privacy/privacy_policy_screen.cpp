@@ -27,7 +27,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("Privacy & Policy"), QColor(0x11, 0x11, 0x11)));
+    column->addWidget(new CustomAppBar(QStringLiteral("Privacy & Policy")));
 
     auto *body = new QWidget;
     m_stack = new QStackedLayout(body);

@@ -59,12 +59,12 @@ QString refusalText(const ops::bj::value &reply, const QString &fallback)
 
 // Whether a 200 or 201 reply refuses what was sent ("success" is false); an empty or unreadable
 // reply counts as accepted.
-std::optional<ops::bj::value> refusalOf(const QString &text)
+std::optional<ops::bj::value> refusalOf(const ResponseModel &result)
 {
     try {
-        ops::bj::value reply = ops::decode(text);
-        if (ops::isRefusal(reply))
-            return reply;
+        const auto document = replyDocument(result);
+        if (ops::isRefusal(document->value()))
+            return document->value();
     } catch (const tk::json::ReadError &) {
     }
     return std::nullopt;
@@ -224,7 +224,7 @@ bool ProcurementScreen::takeSaveResult(const ResponseModel &result, OpsFormSheet
 {
     if (result.statusCode == 201 || result.statusCode == 200) {
         // A refusal is not a success: the sheet stays open with everything typed.
-        if (const auto refusal = refusalOf(result.responseJson)) {
+        if (const auto refusal = refusalOf(result)) {
             CustomSnackBar::error({refusalText(*refusal, failed)});
             return false;
         }
@@ -233,9 +233,14 @@ bool ProcurementScreen::takeSaveResult(const ResponseModel &result, OpsFormSheet
         CustomSnackBar::success({success});
         return true;
     }
+    // A time-out or a lost connection brings no reply to decode: its result says what happened.
+    if (!result.hasBody) {
+        CustomSnackBar::error({result.failureText(failed)});
+        return false;
+    }
     try {
-        const ops::bj::value reply = ops::decode(result.responseJson);
-        CustomSnackBar::error({ops::messageOf(reply).value_or(failed)});
+        const auto document = replyDocument(result);
+        CustomSnackBar::error({ops::messageOf(document->value()).value_or(failed)});
     } catch (const std::exception &e) {
         CustomSnackBar::error({errorPrefix + QString::fromUtf8(e.what())});
     }
@@ -259,8 +264,10 @@ QCoro::Task<> ProcurementScreen::saveSupplier(QPointer<SupplierSheet> sheet)
                           {QStringLiteral("city"), sheet->cityField->text().trimmed()},
                           {QStringLiteral("address"), sheet->addressField->text().trimmed()}};
     const ResponseModel result = co_await post(QStringLiteral("procurement/suppliers"), fields);
-    if (alive && takeSaveResult(result, sheet, tk::tr("Supplier added successfully!"), tk::tr("Failed to add supplier."),
-                                tk::tr("Error adding supplier: ")))
+    // The outcome is told even when the screen has closed meanwhile; only a screen still there reloads.
+    if (takeSaveResult(result, sheet, tk::tr("Supplier added successfully!"), tk::tr("Failed to add supplier."),
+                       tk::tr("Error adding supplier: ")) &&
+        alive)
         loadSuppliers();
 }
 
@@ -282,8 +289,9 @@ QCoro::Task<> ProcurementScreen::savePurchaseOrder(QPointer<PurchaseOrderSheet> 
                           {QStringLiteral("note"), sheet->notesField->text().trimmed()},
                           {QStringLiteral("items"), *items}};
     const ResponseModel result = co_await post(QStringLiteral("procurement/purchase_orders"), fields);
-    if (alive && takeSaveResult(result, sheet, tk::tr("Purchase Order created successfully!"),
-                                tk::tr("Failed to create PO."), tk::tr("Error creating PO: ")))
+    if (takeSaveResult(result, sheet, tk::tr("Purchase Order created successfully!"), tk::tr("Failed to create PO."),
+                       tk::tr("Error creating PO: ")) &&
+        alive)
         loadPurchaseOrders();
 }
 

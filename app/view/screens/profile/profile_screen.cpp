@@ -27,8 +27,6 @@
 
 namespace {
 
-const QColor kAppBar(0x11, 0x11, 0x11);
-
 // The page: a band of 100 in the app-bar colour across the top, the card scrolling over it.
 class BandPage : public QWidget {
 protected:
@@ -36,7 +34,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), AppTheme::current().scaffold);
-        p.fillRect(QRect(0, 0, width(), 100), kAppBar);
+        p.fillRect(QRect(0, 0, width(), 100), AppTheme::current().appBarBackground);
     }
 };
 
@@ -110,7 +108,7 @@ ProfileScreen::ProfileScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new CustomAppBar(QStringLiteral("Profile"), kAppBar));
+    column->addWidget(new CustomAppBar(QStringLiteral("Profile")));
 
     auto *body = new QWidget;
     m_stack = new QStackedLayout(body);

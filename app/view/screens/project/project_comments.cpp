@@ -1,123 +1,37 @@
 #include "view/screens/project/project_comments.h"
 
-#include "core/helper/date_converter.h"
-#include "core/theme/app_theme.h"
-#include "core/utils/color_resources.h"
-#include "core/utils/url_container.h"
-#include "tk/widgets/icons.h"
-#include "tk/widgets/network_image.h"
-#include "tk/widgets/picture.h"
-#include "view/components/custom_card.h"
-#include "view/components/custom_divider.h"
-#include "view/components/look.h"
 #include "view/components/no_data_widget.h"
 #include "view/screens/task/task_look.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPictureHeight = 200;
-constexpr int kLoadingHeight = 30;
-const QString kNoData = QStringLiteral("assets/images/no_data.png");
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-
-QWidget *byline(const QString &icon, const QString &text)
+const CommentCard::Look &projectLook()
 {
-    auto *item = new QWidget;
-    auto *row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->addWidget(new tk::IconLabel(icon, ColorResources::gold, 15));
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    look::setTextStyle(label, TaskLook::secondaryText, 11);
-    row->addWidget(label);
-    return item;
+    static const CommentCard::Look look{QStringLiteral("projectComment"), QStringLiteral("account_circle"),
+                                        TaskLook::secondaryText,
+                                        [](const QString &fileName) { return new ProjectAttachment(fileName); }};
+    return look;
 }
 
 } // namespace
 
 // --- ProjectAttachment -------------------------------------------------------------------------
 
-ProjectAttachment::ProjectAttachment(const CommentFile &file, QWidget *parent) : QWidget(parent)
+ProjectAttachment::ProjectAttachment(const QString &fileName, QWidget *parent)
+    : CommentAttachment(fileName, Failure::FullPlaceholder, parent)
 {
     setObjectName(QStringLiteral("projectAttachment"));
-    setAccessibleName(file.fileName.value_or(QString()));
-    m_image = new tk::NetworkImage(QSize(320, kPictureHeight), this);
-    m_image->setFit(tk::BoxFit::Contain);
-    m_image->hide();
-    m_placeholder = new tk::Picture(kNoData, QSize(kLoadingHeight * 4 / 3, kLoadingHeight), tk::BoxFit::Contain, kGrey, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_image);
-    layout->addWidget(m_placeholder, 0, Qt::AlignHCenter);
-    connect(m_image, &tk::NetworkImage::loaded, this, &ProjectAttachment::settle);
-    connect(m_image, &tk::NetworkImage::failed, this, &ProjectAttachment::settle);
-    m_image->setUrl(urlOf(file));
-    settle();
-}
-
-QString ProjectAttachment::urlOf(const CommentFile &file)
-{
-    // The name comes from the server: it stays one segment of the folder's path.
-    return UrlContainer::attachmentUrl() + UrlContainer::pathSegment(file.fileName.value_or(QString()));
-}
-
-void ProjectAttachment::settle()
-{
-    switch (m_image->state()) {
-    case tk::NetworkImage::State::Loaded:
-        m_placeholder->hide();
-        m_image->setFixedHeight(kPictureHeight);
-        m_image->show();
-        break;
-    case tk::NetworkImage::State::Failed:
-        m_image->hide();
-        m_placeholder->setPictureSize(QSize(kPictureHeight * 4 / 3, kPictureHeight));
-        m_placeholder->show();
-        break;
-    default:
-        break;
-    }
 }
 
 // --- ProjectComment ----------------------------------------------------------------------------
 
-ProjectComment::ProjectComment(const ProjectDetailsComment &comment, QWidget *parent) : QWidget(parent)
+ProjectComment::ProjectComment(const ProjectDetailsComment &comment, QWidget *parent)
+    : CommentCard(contentOf(comment), projectLook(), parent)
 {
-    setObjectName(QStringLiteral("projectComment"));
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *text = new QLabel(comment.description.value_or(QString()));
-    text->setObjectName(QStringLiteral("commentText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    look::setTextStyle(text, AppTheme::current().bodyText, 13);
-    column->addWidget(text);
-    if (comment.files)
-        for (const CommentFile &file : *comment.files)
-            column->addWidget(new ProjectAttachment(file));
-    column->addWidget(new CustomDivider(10));
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(byline(QStringLiteral("account_circle"), comment.createdByUser.value_or(QString())));
-    row->addSpacing(15);
-    row->addStretch(1);
-    row->addWidget(byline(QStringLiteral("calendar_today"),
-                          DateConverter::formatValidityDate(comment.createdAt.value_or(QString()))));
-    row->addStretch(1);
-    column->addLayout(row);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CustomCard(content));
 }
 
 // --- ProjectComments ---------------------------------------------------------------------------

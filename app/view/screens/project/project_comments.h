@@ -7,34 +7,19 @@
 // attachment folder (no download, no link), the author and the date.
 
 #include "data/model/project/project_details_model.h"
+#include "view/components/comment_card.h"
 
 #include <QWidget>
 
-namespace tk {
-class NetworkImage;
-class Picture;
-} // namespace tk
-
-// One attachment picture, 200 high. While it loads the no-data picture stands small and grey
-// in its place; a file that cannot be loaded, or that is no picture, shows it 200 high.
-class ProjectAttachment : public QWidget {
+// A picture attached to a project's comment; one that cannot be loaded, or that is no
+// picture, shows the grey no-data picture 200 high in its place.
+class ProjectAttachment : public CommentAttachment {
     Q_OBJECT
 public:
-    explicit ProjectAttachment(const CommentFile &file, QWidget *parent = nullptr);
-
-    // The attachment folder followed by the file's name, as one path segment.
-    static QString urlOf(const CommentFile &file);
-    tk::NetworkImage *image() const { return m_image; }
-    tk::Picture *placeholder() const { return m_placeholder; }
-
-private:
-    void settle();
-
-    tk::NetworkImage *m_image;
-    tk::Picture *m_placeholder;
+    explicit ProjectAttachment(const QString &fileName, QWidget *parent = nullptr);
 };
 
-class ProjectComment : public QWidget {
+class ProjectComment : public CommentCard {
     Q_OBJECT
 public:
     explicit ProjectComment(const ProjectDetailsComment &comment, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "view/screens/project/project_details_screen.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/project/project_controller.h"
 #include "data/repo/project/project_repo.h"
@@ -80,6 +81,16 @@ ProjectDetailsScreen::ProjectDetailsScreen(QString id, QWidget *parent) : QWidge
         });
     }
     refresh();
+    AppTheme::follow(this, [this] { retranslate(); });
+}
+
+void ProjectDetailsScreen::retranslate()
+{
+    for (int i = 0; i < m_shownTabs.size(); ++i)
+        m_tabs->setTabText(i, tk::tr(labelOf(m_shownTabs[i])));
+    // The page shown holds texts of the current language too (the status label).
+    if (QWidget *page = currentPage())
+        fillPage(page, m_shownTabs.value(m_pageIndex));
 }
 
 QWidget *ProjectDetailsScreen::build(const QVariant &argument)
@@ -129,10 +140,10 @@ QList<ProjectDetailsScreen::Tab> ProjectDetailsScreen::tabsFor(bool canViewOverv
 QString ProjectDetailsScreen::labelOf(Tab tab)
 {
     switch (tab) {
-    case Tab::Overview: return QStringLiteral("Overview");
-    case Tab::Tasks: return QStringLiteral("Tasks");
-    case Tab::Comments: return QStringLiteral("Comments");
-    case Tab::Invoices: return QStringLiteral("Invoices");
+    case Tab::Overview: return tk::trKey("Overview");
+    case Tab::Tasks: return tk::trKey("Tasks");
+    case Tab::Comments: return tk::trKey("Comments");
+    case Tab::Invoices: return tk::trKey("Invoices");
     }
     return {};
 }

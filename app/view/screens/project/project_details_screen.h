@@ -52,6 +52,8 @@ public:
 private:
     static QCoro::Task<> reloadDetails(QPointer<ProjectController> controller, QString id);
     void refresh();
+    // The tab labels and the page shown in the current language (again at every change of it).
+    void retranslate();
     void rebuildTabs(const QList<Tab> &tabs);
     void showPage(int index);
     QWidget *makePage(Tab tab);

@@ -25,10 +25,17 @@ QLabel *text(QWidget *parent, int size, QFont::Weight weight, const QColor &colo
     return label;
 }
 
+// A caption that follows the language.
+void followCaption(QLabel *label, const QString &key)
+{
+    AppTheme::follow(label, [label, key] { label->setText(tk::tr(key)); });
+}
+
 // A caption and its value at one end of a card's row pair.
 void addPair(QGridLayout *grid, int row, int column, const QString &caption, QLabel *value)
 {
-    auto *head = new QLabel(tk::tr(caption));
+    auto *head = new QLabel;
+    followCaption(head, caption);
     head->setTextFormat(Qt::PlainText);
     look::setTextStyle(head, TaskLook::secondaryText, 11, QFont::Light);
     const Qt::Alignment align = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
@@ -64,18 +71,19 @@ ProjectOverview::ProjectOverview(QWidget *parent) : QWidget(parent)
     m_price = text(facts, 13, QFont::Medium, body, QStringLiteral("overviewPrice"));
     m_start = text(facts, 13, QFont::Medium, body, QStringLiteral("overviewStartDate"));
     m_deadline = text(facts, 13, QFont::Medium, body, QStringLiteral("overviewDeadline"));
-    addPair(grid, 0, 0, QStringLiteral("Company Name"), m_company);
-    addPair(grid, 0, 1, QStringLiteral("Price"), m_price);
+    addPair(grid, 0, 0, tk::trKey("Company Name"), m_company);
+    addPair(grid, 0, 1, tk::trKey("Price"), m_price);
     grid->addWidget(new CustomDivider(10), 2, 0, 1, 2);
-    addPair(grid, 3, 0, QStringLiteral("Start Date"), m_start);
-    addPair(grid, 3, 1, QStringLiteral("Deadline"), m_deadline);
+    addPair(grid, 3, 0, tk::trKey("Start Date"), m_start);
+    addPair(grid, 3, 1, tk::trKey("Deadline"), m_deadline);
     column->addWidget(new CustomCard(facts));
 
     auto *about = new QWidget;
     auto *aboutColumn = new QVBoxLayout(about);
     aboutColumn->setContentsMargins(0, 0, 0, 0);
     aboutColumn->setSpacing(0);
-    auto *caption = new QLabel(tk::tr("Description"));
+    auto *caption = new QLabel;
+    followCaption(caption, tk::trKey("Description"));
     caption->setTextFormat(Qt::PlainText);
     look::setTextStyle(caption, body, 13, QFont::Medium);
     aboutColumn->addWidget(caption);

@@ -8,6 +8,7 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_drop_down_text_field.h"
 #include "view/components/custom_text_field.h"
@@ -58,12 +59,9 @@ protected:
     void leaveEvent(QEvent *) override { update(); }
 };
 
-const QList<DropDownItem> &priorityItems()
+QList<DropDownItem> priorityItems()
 {
-    static const QList<DropDownItem> items{{QStringLiteral("Minor"), 1},
-                                           {QStringLiteral("Major"), 2},
-                                           {QStringLiteral("Critical"), 3}};
-    return items;
+    return {{tk::tr("Minor"), 1}, {tk::tr("Major"), 2}, {tk::tr("Critical"), 3}};
 }
 
 const QColor kPriorityColors[] = {QColor(0x86, 0xEF, 0xAC), ColorResources::statusAmber, ColorResources::statusRed};
@@ -83,15 +81,15 @@ CreateTaskSheet::CreateTaskSheet(std::function<void()> onCreated, QWidget *paren
     column->setSpacing(14);
 
     auto *heading = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Create New Task / Deliverable"), this);
+    auto *title = new QLabel(tk::tr("Create New Task / Deliverable"), this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     look::setTextStyle(title, Qt::white, 17, QFont::Bold);
     heading->addWidget(title, 1);
     auto *closeButton = new tk::IconButton(QStringLiteral("close"), QColor(0x9E, 0x9E, 0x9E), 20, this);
     closeButton->setObjectName(QStringLiteral("createTaskClose"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
-    closeButton->setToolTip(QStringLiteral("Close"));
+    closeButton->setAccessibleName(tk::tr("Close"));
+    closeButton->setToolTip(tk::tr("Close"));
     connect(closeButton, &QAbstractButton::clicked, this, [this] { close(); });
     heading->addWidget(closeButton);
     column->addLayout(heading);
@@ -104,11 +102,11 @@ CreateTaskSheet::CreateTaskSheet(std::function<void()> onCreated, QWidget *paren
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_priority = new CustomDropDownTextField({.hintText = QStringLiteral("Priority"),
+    m_priority = new CustomDropDownTextField({.hintText = tk::tr("Priority"),
                                               .onChanged = [this](const QVariant &v) { priorityId = v.toInt(); },
                                               .items = priorityItems()});
     m_priority->setObjectName(QStringLiteral("createTaskPriority"));
-    m_priority->setAccessibleName(QStringLiteral("Priority"));
+    m_priority->setAccessibleName(tk::tr("Priority"));
     for (int i = 0; i < m_priority->count(); ++i)
         m_priority->setItemData(i, kPriorityColors[i], Qt::ForegroundRole);
     m_priority->setValue(priorityId);
@@ -128,7 +126,7 @@ CreateTaskSheet::CreateTaskSheet(std::function<void()> onCreated, QWidget *paren
     m_objectives->setObjectName(QStringLiteral("createTaskObjectives"));
     column->addWidget(m_objectives);
 
-    m_create = new GoldButton(QStringLiteral("Create Deliverable"), this);
+    m_create = new GoldButton(tk::tr("Create Deliverable"), this);
     m_create->setObjectName(QStringLiteral("createTaskButton"));
     m_create->setMinimumHeightHint(48);
     m_create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -153,7 +151,7 @@ void CreateTaskSheet::refresh()
 {
     const QString day = deadline.date().toString(QStringLiteral("yyyy-MM-dd"));
     m_deadlineBox->setText(day);
-    m_deadlineBox->setAccessibleName(QStringLiteral("Deadline ") + day);
+    m_deadlineBox->setAccessibleName(tk::tr("Deadline") + QLatin1Char(' ') + day);
     m_deadlineBox->update();
     m_create->setBusy(isSubmitting);
 }
@@ -181,7 +179,7 @@ QCoro::Task<> CreateTaskSheet::submit()
         co_return;
     const QString title = titleController->text().trimmed();
     if (title.isEmpty()) {
-        CustomSnackBar::error({QStringLiteral("Please provide a task title.")});
+        CustomSnackBar::error({tk::tr("Please provide a task title.")});
         co_return;
     }
     const QPointer<CreateTaskSheet> self(this);
@@ -207,18 +205,18 @@ QCoro::Task<> CreateTaskSheet::submit()
             if (result.success) {
                 if (self)
                     close();
-                CustomSnackBar::success({QStringLiteral("Deliverable task created successfully!")});
+                CustomSnackBar::success({tk::tr("Deliverable task created successfully!")});
                 if (onCreated)
                     onCreated();
             } else {
-                CustomSnackBar::error({result.messageOr(QStringLiteral("Failed to create task."))});
+                CustomSnackBar::error({result.messageOr(tk::tr("Failed to create task."))});
             }
         } catch (const std::exception &e) {
-            CustomSnackBar::error({QStringLiteral("Error creating task: ") + QString::fromUtf8(e.what())});
+            CustomSnackBar::error({tk::tr("Error creating task: ") + QString::fromUtf8(e.what())});
         }
     } else {
         CustomSnackBar::error({reply.message.isEmpty()
-                                   ? QStringLiteral("Failed to create task (%1)").arg(reply.statusCode)
+                                   ? tk::tr("Failed to create task (%1)").arg(reply.statusCode)
                                    : reply.message});
     }
     if (self) {

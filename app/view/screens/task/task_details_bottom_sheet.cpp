@@ -8,6 +8,7 @@
 #include "data/services/permission_service.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/html_view.h"
 #include "tk/widgets/spinners.h"
@@ -29,9 +30,9 @@
 
 namespace {
 
-QLabel *caption(const QString &text, QWidget *parent)
+QLabel *caption(QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     look::setTextStyle(label, TaskLook::secondaryText, 12, QFont::DemiBold);
     return label;
@@ -69,13 +70,9 @@ QString orDash(const std::optional<QString> &text)
 
 } // namespace
 
-const QList<QPair<int, QString>> &TaskDetailsBottomSheet::statusTitles()
+QList<QPair<int, QString>> TaskDetailsBottomSheet::statusTitles()
 {
-    static const QList<QPair<int, QString>> titles{{1, QStringLiteral("To Do")},
-                                                   {2, QStringLiteral("In Progress")},
-                                                   {3, QStringLiteral("Review")},
-                                                   {4, QStringLiteral("Done")}};
-    return titles;
+    return {{1, tk::tr("To Do")}, {2, tk::tr("In Progress")}, {3, tk::tr("Review")}, {4, tk::tr("Done")}};
 }
 
 TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void()> onUpdated, QWidget *parent)
@@ -83,7 +80,6 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
       m_onUpdated(std::move(onUpdated)), m_apiClient(tk::registry().find<ApiClient>())
 {
     setObjectName(QStringLiteral("taskDetailsBottomSheet"));
-    setAccessibleName(QStringLiteral("Task & Deliverable Inspector"));
     currentStatusId = m_task->statusId.value_or(QStringLiteral("1"));
     noteController = new tk::TextController(this);
 
@@ -112,7 +108,8 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     column->addSpacing(6);
 
     // The workflow status: four chips, or the spinner while a change is under way.
-    column->addWidget(caption(QStringLiteral("Workflow Status:"), body));
+    m_workflowCaption = caption(body);
+    column->addWidget(m_workflowCaption);
     m_statusArea = new QStackedWidget(body);
     auto *chips = new QWidget;
     auto *flow = new tk::FlowLayout(chips, 8, 8);
@@ -140,7 +137,8 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     column->addWidget(new CustomDivider(6, body));
 
     // The description.
-    column->addWidget(caption(QStringLiteral("Objective & Details:"), body));
+    m_objectiveCaption = caption(body);
+    column->addWidget(m_objectiveCaption);
     auto *box = new DescriptionBox(body);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(12, 10, 12, 10);
@@ -158,14 +156,15 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     auto *dates = new QGridLayout;
     dates->setHorizontalSpacing(12);
     dates->setVerticalSpacing(4);
-    dates->addWidget(caption(QStringLiteral("Start Date:"), body), 0, 0);
+    m_startCaption = caption(body);
+    dates->addWidget(m_startCaption, 0, 0);
     m_startDate = value(body);
     m_startDate->setObjectName(QStringLiteral("inspectorStartDate"));
     m_startDate->setText(orDash(m_task->startDate));
     dates->addWidget(m_startDate, 1, 0);
-    auto *deadlineCaption = caption(QStringLiteral("Deadline:"), body);
-    deadlineCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dates->addWidget(deadlineCaption, 0, 1);
+    m_deadlineCaption = caption(body);
+    m_deadlineCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dates->addWidget(m_deadlineCaption, 0, 1);
     m_deadline = value(body);
     m_deadline->setObjectName(QStringLiteral("inspectorDeadline"));
     m_deadline->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -176,18 +175,17 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     column->addWidget(new CustomDivider(6, body));
 
     // The note.
-    column->addWidget(caption(QStringLiteral("Add Task Note / Update:"), body));
+    m_noteCaption = caption(body);
+    column->addWidget(m_noteCaption);
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
     m_note = new QLineEdit(body);
     m_note->setObjectName(QStringLiteral("taskNoteField"));
-    m_note->setPlaceholderText(QStringLiteral("Type an activity update or comment..."));
-    m_note->setAccessibleName(QStringLiteral("Add Task Note / Update:"));
     m_note->setMinimumHeight(38);
     tk::bindText(m_note, noteController);
     connect(m_note, &QLineEdit::returnPressed, this, [this] { postComment(); });
     noteRow->addWidget(m_note, 1);
-    m_post = new GoldButton(QStringLiteral("Post"), body);
+    m_post = new GoldButton(QString(), body);
     m_post->setObjectName(QStringLiteral("taskNotePostButton"));
     m_post->setMinimumHeightHint(38);
     m_post->setMinimumWidth(72);
@@ -201,17 +199,36 @@ TaskDetailsBottomSheet::TaskDetailsBottomSheet(TaskRef task, std::function<void(
     layout->addWidget(m_header);
     layout->addWidget(new CustomCard(body, this));
 
+    AppTheme::follow(this, [this] { retranslate(); });
     refresh();
+}
+
+void TaskDetailsBottomSheet::retranslate()
+{
+    setAccessibleName(tk::tr("Task & Deliverable Inspector"));
+    m_workflowCaption->setText(tk::tr("Workflow Status:"));
+    m_objectiveCaption->setText(tk::tr("Objective & Details:"));
+    m_startCaption->setText(tk::tr("Start Date:"));
+    m_deadlineCaption->setText(tk::tr("Deadline:"));
+    m_noteCaption->setText(tk::tr("Add Task Note / Update:"));
+    m_note->setPlaceholderText(tk::tr("Type an activity update or comment..."));
+    m_note->setAccessibleName(tk::tr("Add Task Note / Update:"));
+    m_post->setText(tk::tr("Post"));
+    const QList<QPair<int, QString>> titles = statusTitles();
+    for (StatusChip *chip : m_chips)
+        for (const auto &[id, title] : titles)
+            if (id == chip->statusId())
+                chip->setText(title);
+    // A task without a description says so in the current language.
+    if (!m_task->description)
+        m_description->setHtml(descriptionHtml(*m_task));
 }
 
 TaskDetailsBottomSheet::~TaskDetailsBottomSheet() = default;
 
 bool TaskDetailsBottomSheet::canUpdateStatus()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    const PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canUpdate();
+    return PermissionService::allows(QStringLiteral("tasks"), QStringLiteral("update"));
 }
 
 QColor TaskDetailsBottomSheet::priorityColor(const std::optional<QString> &priorityId)
@@ -238,7 +255,8 @@ QHash<QString, tk::HtmlTextStyle> TaskDetailsBottomSheet::descriptionStyles()
 
 QString TaskDetailsBottomSheet::descriptionHtml(const Task &task)
 {
-    return task.description.value_or(QStringLiteral("<p>No description provided.</p>"));
+    return task.description.value_or(QStringLiteral("<p>") + tk::tr("No description provided.").toHtmlEscaped() +
+                                     QStringLiteral("</p>"));
 }
 
 QString TaskDetailsBottomSheet::taskUrl(const QString &action) const
@@ -287,17 +305,17 @@ QCoro::Task<> TaskDetailsBottomSheet::updateStatus(int statusId)
                     currentStatusId = id;
                     refresh();
                 }
-                CustomSnackBar::success({QStringLiteral("Status updated to ") + title});
+                CustomSnackBar::success({tk::tr("Status updated to ") + title});
                 if (onUpdated)
                     onUpdated();
             } else {
-                CustomSnackBar::error({result.messageOr(QStringLiteral("Could not update status."))});
+                CustomSnackBar::error({result.messageOr(tk::tr("Could not update status."))});
             }
         } catch (const std::exception &e) {
-            CustomSnackBar::error({QStringLiteral("Status update error: ") + QString::fromUtf8(e.what())});
+            CustomSnackBar::error({tk::tr("Status update error: ") + QString::fromUtf8(e.what())});
         }
     } else {
-        CustomSnackBar::error({reply.failureText(QStringLiteral("Failed to update task status."))});
+        CustomSnackBar::error({reply.failureText(tk::tr("Failed to update task status."))});
     }
     if (self) {
         isUpdatingStatus = false;
@@ -326,12 +344,12 @@ QCoro::Task<> TaskDetailsBottomSheet::postComment()
         if (posted) {
             if (self)
                 noteController->clear();
-            CustomSnackBar::success({QStringLiteral("Comment logged on task!")});
+            CustomSnackBar::success({tk::tr("Comment logged on task!")});
         } else {
-            CustomSnackBar::error({reply.failureText(QStringLiteral("Could not add comment."))});
+            CustomSnackBar::error({reply.failureText(tk::tr("Could not add comment."))});
         }
     } catch (const std::exception &e) {
-        CustomSnackBar::error({QStringLiteral("Error adding comment: ") + QString::fromUtf8(e.what())});
+        CustomSnackBar::error({tk::tr("Error adding comment: ") + QString::fromUtf8(e.what())});
     }
     if (self) {
         isPosting = false;

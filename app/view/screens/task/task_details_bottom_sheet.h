@@ -47,8 +47,8 @@ public:
     bool isUpdatingStatus = false;
     bool isPosting = false;
     tk::TextController *noteController;
-    // The chips, their order and the success message.
-    static const QList<QPair<int, QString>> &statusTitles();
+    // The chips, their order and the success message, in the current language.
+    static QList<QPair<int, QString>> statusTitles();
 
     QCoro::Task<> updateStatus(int statusId);
     QCoro::Task<> postComment();
@@ -68,6 +68,8 @@ public:
 
 private:
     void refresh();
+    // The inspector's own texts in the current language (again at every change of language).
+    void retranslate();
     QString taskUrl(const QString &action) const;
 
     TaskRef m_task;
@@ -85,4 +87,9 @@ private:
     QLabel *m_deadline;
     QLineEdit *m_note;
     GoldButton *m_post;
+    QLabel *m_workflowCaption;
+    QLabel *m_objectiveCaption;
+    QLabel *m_startCaption;
+    QLabel *m_deadlineCaption;
+    QLabel *m_noteCaption;
 };

@@ -1,5 +1,7 @@
 #include "view/screens/task/task_list.h"
 
+#include "tk/translations.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -70,7 +72,7 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
         return TaskCard(m_tasks[index.row()]).accessibleText();
     // The selected look, for those who do not see it.
     if (role == Qt::AccessibleDescriptionRole)
-        return isSelected(index.row()) ? QStringLiteral("Selected") : QString();
+        return isSelected(index.row()) ? tk::tr("Selected") : QString();
     return {};
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/look.h"
-
-#include "tk/text_controller.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,6 +94,7 @@ StatusChip::StatusChip(int statusId, const QString &title, const QColor &color, 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFont(AppTheme::font(12, QFont::Bold));
+    AppTheme::follow(this, [this] { describe(); });
 }
 
 void StatusChip::setSelectedChip(bool selected)
@@ -101,10 +102,15 @@ void StatusChip::setSelectedChip(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    // A plain button (a press is a request, not a toggle), so the current one says so.
-    setAccessibleDescription(selected ? QStringLiteral("Current status") : QString());
+    describe();
     updateGeometry();
     update();
+}
+
+void StatusChip::describe()
+{
+    // A plain button (a press is a request, not a toggle), so the current one says so.
+    setAccessibleDescription(m_selected ? tk::tr("Current status") : QString());
 }
 
 QSize StatusChip::sizeHint() const
@@ -244,8 +250,10 @@ TaskSearchField::TaskSearchField(tk::TextController *controller, const QString &
     m_clear = new tk::IconButton(QStringLiteral("close"), QColor(0x9E, 0x9E, 0x9E), 16, this);
     m_clear->setObjectName(QStringLiteral("taskSearchClear"));
     m_clear->setExtent(28);
-    m_clear->setAccessibleName(QStringLiteral("Clear search"));
-    m_clear->setToolTip(QStringLiteral("Clear search"));
+    AppTheme::follow(m_clear, [this] {
+        m_clear->setAccessibleName(tk::tr("Clear search"));
+        m_clear->setToolTip(tk::tr("Clear search"));
+    });
     row->addWidget(m_clear);
     tk::bindText(m_field, controller);
     auto showClear = [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); };

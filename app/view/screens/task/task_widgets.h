@@ -58,6 +58,8 @@ protected:
     void leaveEvent(QEvent *) override { update(); }
 
 private:
+    void describe();
+
     int m_id;
     QColor m_color;
     bool m_selected = false;

@@ -1,6 +1,7 @@
 #include "view/screens/task/tasks_screen.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
@@ -8,6 +9,7 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/refresh_area.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
@@ -27,6 +29,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,14 +39,14 @@
 
 namespace {
 
-const QList<QPair<QString, QString>> &pillRows()
+// The pills' status ids and labels, in the current language.
+QList<QPair<QString, QString>> pillRows()
 {
-    static const QList<QPair<QString, QString>> rows{{QStringLiteral("all"), QStringLiteral("All Tasks")},
-                                                     {QStringLiteral("1"), QStringLiteral("To Do")},
-                                                     {QStringLiteral("2"), QStringLiteral("In Progress")},
-                                                     {QStringLiteral("3"), QStringLiteral("Review")},
-                                                     {QStringLiteral("4"), QStringLiteral("Done")}};
-    return rows;
+    return {{QStringLiteral("all"), tk::tr("All Tasks")},
+            {QStringLiteral("1"), tk::tr("To Do")},
+            {QStringLiteral("2"), tk::tr("In Progress")},
+            {QStringLiteral("3"), tk::tr("Review")},
+            {QStringLiteral("4"), tk::tr("Done")}};
 }
 
 class Fill : public QWidget {
@@ -97,11 +100,12 @@ TasksScreen::TasksScreen(QWidget *parent) : QWidget(parent), apiClient(tk::regis
     m_content = _buildDesktopDualPane();
     m_stack->addWidget(m_content);
 
-    m_newTask = new CustomFAB(QStringLiteral("New Task"), QStringLiteral("add_task"), [this] { _showCreateTaskModal(); });
+    m_newTask = new CustomFAB(QString(), QStringLiteral("add_task"), [this] { _showCreateTaskModal(); });
     m_newTask->setObjectName(QStringLiteral("newTaskButton"));
     m_newTask->setColors(ColorResources::gold, Qt::black);
     m_newTask->placeIn(this);
     m_newTask->setVisible(canCreateTasks());
+    AppTheme::follow(this, [this] { retranslate(); });
 
     refresh();
     tk::afterFirstFrame(this, [this] { loadTasks(); });
@@ -121,17 +125,14 @@ TaskDetailsBottomSheet *TasksScreen::inspector() const
 
 bool TasksScreen::canCreateTasks()
 {
-    if (!tk::registry().isRegistered<PermissionService>())
-        return true;
-    const PermissionService *permissions = tk::registry().find<PermissionService>();
-    return !permissions || permissions->canCreate(QStringLiteral("tasks"));
+    return PermissionService::allows(QStringLiteral("tasks"), QStringLiteral("create"));
 }
 
 // --- Building ----------------------------------------------------------------------------------
 
 QWidget *TasksScreen::_buildSearchBox()
 {
-    m_search = new TaskSearchField(searchController, QStringLiteral("Search tasks by title, assignee, or keyword..."));
+    m_search = new TaskSearchField(searchController, QString());
     return m_search;
 }
 
@@ -227,11 +228,11 @@ QWidget *TasksScreen::_buildDesktopDualPane()
     hint->addStretch(1);
     hint->addWidget(new tk::IconLabel(QStringLiteral("touch_app"), TaskLook::secondaryText, 48), 0, Qt::AlignHCenter);
     hint->addSpacing(12);
-    hint->addWidget(plainLabel(QStringLiteral("Select a task from the list"), ColorResources::gold, 16, QFont::DemiBold));
+    m_placeholderTitle = plainLabel(QString(), ColorResources::gold, 16, QFont::DemiBold);
+    hint->addWidget(m_placeholderTitle);
     hint->addSpacing(6);
-    hint->addWidget(plainLabel(QStringLiteral("Click any deliverable on the left to inspect specifications, change "
-                                              "progress status, and log updates."),
-                               TaskLook::secondaryText, 13));
+    m_placeholderText = plainLabel(QString(), TaskLook::secondaryText, 13);
+    hint->addWidget(m_placeholderText);
     hint->addStretch(1);
     right->addWidget(m_placeholder);
     m_inspectorScroll = new QScrollArea;
@@ -266,12 +267,14 @@ QWidget *TasksScreen::_buildErrorPanel()
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto *retry = new GoldButton(QStringLiteral("Retry"));
+    auto *retry = new GoldButton(QString());
+    m_retry = retry;
     retry->setObjectName(QStringLiteral("taskRetryButton"));
     retry->setMinimumWidth(110);
     connect(retry, &QAbstractButton::clicked, this, [this] { loadTasks(); });
     buttons->addWidget(retry);
-    auto *logs = new GoldButton(QStringLiteral("View Logs"));
+    auto *logs = new GoldButton(QString());
+    m_viewLogs = logs;
     logs->setObjectName(QStringLiteral("taskViewLogsButton"));
     logs->setMinimumWidth(110);
     connect(logs, &QAbstractButton::clicked, this, [] { tk::nav().push(RouteHelper::apiLogsScreen); });
@@ -283,6 +286,27 @@ QWidget *TasksScreen::_buildErrorPanel()
     auto *area = new tk::RefreshArea(scroll, [this] { return loadTasks(); });
     area->setColor(ColorResources::gold);
     return area;
+}
+
+void TasksScreen::retranslate()
+{
+    m_newTask->setLabel(tk::tr("New Task"));
+    const QString hint = tk::tr("Search tasks by title, assignee, or keyword...");
+    m_search->lineEdit()->setPlaceholderText(hint);
+    m_search->lineEdit()->setAccessibleName(hint);
+    const QList<QPair<QString, QString>> rows = pillRows();
+    for (QAbstractButton *button : m_pills->buttons()) {
+        auto *pill = static_cast<FilterPill *>(button);
+        for (const auto &[id, label] : rows)
+            if (id == pill->statusId()) {
+                pill->setText(label);
+            }
+    }
+    m_placeholderTitle->setText(tk::tr("Select a task from the list"));
+    m_placeholderText->setText(tk::tr("Click any deliverable on the left to inspect specifications, change progress "
+                                      "status, and log updates."));
+    m_retry->setText(tk::tr("Retry"));
+    m_viewLogs->setText(tk::tr("View Logs"));
 }
 
 // --- Loading -----------------------------------------------------------------------------------
@@ -325,13 +349,13 @@ void TasksScreen::applyReply(const ResponseModel &reply)
         return;
     }
     if (reply.statusCode != 200 || reply.responseJson.isEmpty()) {
-        errorMessage = reply.failureText(QStringLiteral("Failed to load tasks."));
+        errorMessage = reply.failureText(tk::tr("Failed to load tasks."));
         return;
     }
     try {
         const TasksModel model = tk::json::parseAs<TasksModel>(reply.responseJson);
         if (model.success != true) {
-            errorMessage = model.message ? *model.message : reply.failureText(QStringLiteral("Failed to load tasks."));
+            errorMessage = model.message ? *model.message : reply.failureText(tk::tr("Failed to load tasks."));
             return;
         }
         QList<TaskRef> loaded;
@@ -356,7 +380,7 @@ void TasksScreen::applyReply(const ResponseModel &reply)
         selectedTask = kept ? kept : tasks.first();
     } catch (const std::exception &e) {
         qDebug().noquote() << "Tasks: could not read the list:" << e.what();
-        errorMessage = QStringLiteral("Failed to load tasks: ") + QString::fromUtf8(e.what());
+        errorMessage = tk::tr("Failed to load tasks: ") + QString::fromUtf8(e.what());
     }
 }
 

@@ -21,6 +21,7 @@ class ApiClient;
 class CustomFAB;
 class CustomLoader;
 class NoDataWidget;
+class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
@@ -83,6 +84,8 @@ private:
     void applyReply(const struct ResponseModel &reply);
     void select(const TaskRef &task);
     void applyWidth(int width);
+    // The screen's own texts in the current language (again at every change of language).
+    void retranslate();
     // `loadTasks` for the cards, the inspectors and the create sheet, which may outlive the screen.
     std::function<void()> guardedReload();
 
@@ -119,6 +122,10 @@ private:
     NoDataWidget *m_empty = nullptr;
     QScrollArea *m_inspectorScroll = nullptr;
     QWidget *m_placeholder = nullptr;
+    QLabel *m_placeholderTitle = nullptr;
+    QLabel *m_placeholderText = nullptr;
+    QAbstractButton *m_retry = nullptr;
+    QAbstractButton *m_viewLogs = nullptr;
     QPointer<TaskDetailsBottomSheet> m_inspector;
     CustomFAB *m_newTask = nullptr;
 };

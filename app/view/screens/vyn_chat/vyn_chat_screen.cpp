@@ -267,7 +267,7 @@ protected:
     }
 };
 
-const QString kReplyMissing = QStringLiteral("Response generated.");
+const QString kReplyMissing = tk::trKey("Response generated.");
 
 } // namespace
 
@@ -304,8 +304,8 @@ VynChatAnswer VynChatAnswer::read(const ResponseModel &response)
     if (response.statusCode != 200)
         return answer;
     try {
-        const boost::json::value value = tk::json::parse(response.responseJson);
-        const boost::json::object &reply = tk::json::expectObject(value, "the reply");
+        const auto document = replyDocument(response);
+        const boost::json::object &reply = tk::json::expectObject(document->value(), "the reply");
         const boost::json::value *success = reply.if_contains("success");
         if (!success || !success->is_bool() || !success->as_bool())
             return answer;
@@ -334,20 +334,20 @@ VynChatAnswer VynChatAnswer::read(const ResponseModel &response)
 
 QString VynChatScreen::greeting()
 {
-    return QStringLiteral("Hello! I am your VYN Workspace AI Copilot. Ask me anything about your sales, stock, "
-                          "invoices, or business analytics!");
+    return tk::trKey("Hello! I am your VYN Workspace AI Copilot. Ask me anything about your sales, stock, "
+                     "invoices, or business analytics!");
 }
 
 QString VynChatScreen::apology()
 {
-    return QStringLiteral("Sorry, I encountered an issue processing your request. Please try again.");
+    return tk::trKey("Sorry, I encountered an issue processing your request. Please try again.");
 }
 
 VynChatScreen::VynChatScreen(QWidget *parent)
     : QWidget(parent), apiClient(tk::registry().find<ApiClient>()), inputController(new tk::TextController(this)),
       messages(new ChatMessagesModel(this)),
-      quickPrompts{QStringLiteral("Today's sales summary"), QStringLiteral("Check low stock items"),
-                   QStringLiteral("Which invoices are overdue?"), QStringLiteral("Cash collected today")}
+      quickPrompts{tk::trKey("Today's sales summary"), tk::trKey("Check low stock items"),
+                   tk::trKey("Which invoices are overdue?"), tk::trKey("Cash collected today")}
 {
     setObjectName(QStringLiteral("vynChatScreen"));
     messages->append({tk::tr(greeting()), false});
@@ -372,9 +372,10 @@ VynChatScreen::VynChatScreen(QWidget *parent)
     chipLayout->setSpacing(8);
     QList<QWidget *> focusOrder;
     for (int i = 0; i < quickPrompts.size(); ++i) {
-        auto *chip = new PromptChip(quickPrompts.at(i));
+        // A chip asks in the words it shows, in the current language.
+        auto *chip = new PromptChip(tk::tr(quickPrompts.at(i)));
         chip->setObjectName(QStringLiteral("vynPromptChip%1").arg(i));
-        connect(chip, &QAbstractButton::clicked, this, [this, prompt = quickPrompts.at(i)] { sendMessage(prompt); });
+        connect(chip, &QAbstractButton::clicked, this, [this, prompt = chip->text()] { sendMessage(prompt); });
         chipLayout->addWidget(chip);
         focusOrder << chip;
     }
@@ -483,7 +484,7 @@ QCoro::Task<> VynChatScreen::sendQueued()
         ResponseModel response;
         if (QPointer<ApiClient> api = apiClient)
             response = co_await api->request(UrlContainer::baseUrl() + QStringLiteral("vyn/chat"), QStringLiteral("post"),
-                                             body, {.passHeader = true});
+                                             body, {.passHeader = true}, documentReader());
         if (!alive)
             co_return;
         m_queue.pop_front();
@@ -493,7 +494,11 @@ QCoro::Task<> VynChatScreen::sendQueued()
         if (answer.threadId)
             threadId = *answer.threadId;
         isThinking = !m_queue.empty();
-        messages->append({answer.reply ? *answer.reply : tk::tr(apology()), false});
+        // The texts of the client's own are shown in the current language.
+        const QString reply = !answer.reply                 ? tk::tr(apology())
+                              : *answer.reply == kReplyMissing ? tk::tr(kReplyMissing)
+                                                               : *answer.reply;
+        messages->append({reply, false});
         refresh();
         scrollToBottom();
     }

@@ -71,6 +71,27 @@ class AccountFormsTest : public QObject {
     }
     void signUp() { QTest::mouseClick(find<RoundedButton>("signUpButton"), Qt::LeftButton); }
 
+    // Sends a valid registration (`route` the registration screen) or a reset request, answered
+    // by `answer`, and waits for the snack bar it brings.
+    bool sendAnswered(const QString &route, devserver::ScriptedReply answer)
+    {
+        const bool registration = route == RouteHelper::registrationScreen;
+        world->server.script(registration ? "register" : "forget-password", std::move(answer));
+        if (registration) {
+            if (!openRegistration())
+                return false;
+            fillValid();
+            QTest::mouseClick(find<QAbstractButton>("agreeCheckBox"), Qt::LeftButton);
+            signUp();
+        } else {
+            tk::nav().offAll(RouteHelper::loginScreen);
+            tk::nav().push(RouteHelper::forgotPasswordScreen);
+            type("resetEmailField", "staff@norvex.example");
+            QTest::mouseClick(find<RoundedButton>("resetSubmitButton"), Qt::LeftButton);
+        }
+        return QTest::qWaitFor([] { return tk::nav().currentSnackBar() != nullptr; }, 5000);
+    }
+
 private slots:
     void init()
     {
@@ -327,23 +348,30 @@ private slots:
         QFETCH(QString, route);
         QFETCH(int, status);
         QFETCH(QString, body);
-        const bool registration = route == RouteHelper::registrationScreen;
-        world->server.script(registration ? "register" : "forget-password", reply(status, body.toStdString()));
-        if (registration) {
-            QVERIFY(openRegistration());
-            fillValid();
-            QTest::mouseClick(find<QAbstractButton>("agreeCheckBox"), Qt::LeftButton);
-            signUp();
-        } else {
-            tk::nav().offAll(RouteHelper::loginScreen);
-            tk::nav().push(RouteHelper::forgotPasswordScreen);
-            type("resetEmailField", "staff@norvex.example");
-            QTest::mouseClick(find<RoundedButton>("resetSubmitButton"), Qt::LeftButton);
-        }
-        QTRY_VERIFY(tk::nav().currentSnackBar());
+        QVERIFY(sendAnswered(route, reply(status, body.toStdString())));
         const QList<Snack> shown = takeSnacks();
         QCOMPARE(snackTexts(shown), QStringList{"error: Something went wrong"});
         QCOMPARE(tk::nav().current(), route);
+    }
+
+    // A success without a message shows the green bar alone, never the word "null".
+    void aSuccessWithoutAMessage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("registration, no message") << RouteHelper::registrationScreen << R"({"success": true})";
+        QTest::newRow("registration, null message")
+            << RouteHelper::registrationScreen << R"({"success": true, "message": null})";
+        QTest::newRow("reset, no message") << RouteHelper::forgotPasswordScreen << R"({"success": true})";
+    }
+    void aSuccessWithoutAMessage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, body);
+        QVERIFY(sendAnswered(route, reply(200, body.toStdString())));
+        QVERIFY(!tk::nav().currentSnackBar()->findChild<QLabel *>(QStringLiteral("snackBarText")));
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{"success: "});
+        QCOMPARE(tk::nav().current(), RouteHelper::loginScreen);
     }
 
     void anEmptyResetAddressShowsItsMessageAndSendsNothing()

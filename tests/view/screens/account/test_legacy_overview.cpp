@@ -4,6 +4,7 @@
 
 #include "account_fixture.h"
 #include "core/route/route_helper.h"
+#include "core/utils/color_resources.h"
 #include "core/utils/settings_keys.h"
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/data_test_support.h"
@@ -15,6 +16,7 @@
 #include "view/screens/home/home_screen.h"
 #include "view/screens/home/overview_card.h"
 #include "view/screens/hub/hub_drawer.h"
+#include "view/screens/project/project_card.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,7 +61,8 @@ private slots:
         tk::nav().setRoutes(accounttest::routesWith({RouteHelper::projectScreen, RouteHelper::invoiceScreen,
                                                      RouteHelper::paymentScreen, RouteHelper::settingsScreen,
                                                      RouteHelper::profileScreen, RouteHelper::loginScreen,
-                                                     RouteHelper::ticketScreen, RouteHelper::khataScreen}));
+                                                     RouteHelper::ticketScreen, RouteHelper::khataScreen,
+                                                     RouteHelper::projectDetailsScreen}));
         QVERIFY(accounttest::showWindow({700, 900}));
     }
     void cleanup()
@@ -200,6 +203,47 @@ private slots:
         QVERIFY(empty && empty->isVisibleTo(screen));
         QCOMPARE(empty->message(), QStringLiteral("Sorry! there are no data to show"));
         QCOMPARE(snackTexts(takeSnacks()), QStringList{"error: Server Error"});
+    }
+
+    // The dashboard's projects are the project list's cards, in the reply's order; a tap, Enter
+    // or Space opens that project's details.
+    void theProjectsAreProjectCards_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("a tap on the first") << 0 << false;
+        QTest::newRow("Enter on the second") << 1 << true;
+    }
+    void theProjectsAreProjectCards()
+    {
+        QFETCH(int, card);
+        QFETCH(bool, byKey);
+        world->server.script("dashboard", dashboard(R"({"user_type": "staff", "modules": ["projects"], "projects": [
+            {"id": "7", "title": "Loom retrofit", "status_id": "2", "status_title": "Completed", "description": "Hall B",
+             "company_name": "Indus Textiles", "deadline": "2026-05-15"},
+            {"id": "12", "title": "Dye house", "status_id": "5", "status_title": "Cancelled"}]})"));
+        HomeScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(!screen->findChild<NoDataWidget *>());
+        const QList<ProjectCard *> cards = screen->findChildren<ProjectCard *>();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[0]->accessibleName(), QStringLiteral("Loom retrofit, Completed, Hall B, Indus Textiles, 2026-05-15"));
+        QCOMPARE(cards[0]->card().edge, ColorResources::statusGreen);
+        QCOMPARE(cards[1]->accessibleName(), QStringLiteral("Dye house, Cancelled"));
+        QCOMPARE(cards[1]->card().edge, ColorResources::statusRed);
+        // One under the other, 10 apart, as tall as they draw.
+        QVERIFY(cards[0]->isVisibleTo(screen) && cards[1]->isVisibleTo(screen));
+        QTRY_COMPARE(cards[0]->height(), cards[0]->sizeHint().height());
+        QCOMPARE(cards[1]->geometry().top() - cards[0]->geometry().bottom() - 1, 10);
+
+        if (byKey) {
+            cards[card]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(cards[card], Qt::Key_Return);
+        } else {
+            QTest::mouseClick(cards[card], Qt::LeftButton);
+        }
+        QCOMPARE(tk::nav().stack(), (QStringList{RouteHelper::legacyOverviewScreen, RouteHelper::projectDetailsScreen}));
+        QCOMPARE(tk::nav().currentArgument(), QVariant(card == 0 ? QStringLiteral("7") : QStringLiteral("12")));
     }
 
     void aCardOpensItsModule_data()

@@ -118,9 +118,11 @@ private slots:
         QTest::newRow("500") << false << 500 << std::string("{}") << "Attendance status error (HTTP 500): Server Error";
         QTest::newRow("refused") << false << 200 << std::string(R"({"success": false, "message": "Not on the roster"})")
                                  << "Attendance status error (HTTP 200): Not on the roster";
-        QTest::newRow("an empty reply") << false << 200 << std::string() << "Attendance status error (HTTP 200): Success";
+        // "Success" is never an error text.
+        QTest::newRow("an empty reply") << false << 200 << std::string()
+                                        << "Attendance status error (HTTP 200): Something went wrong";
         QTest::newRow("no data") << false << 200 << std::string(R"({"success": true})")
-                                 << "Attendance status error (HTTP 200): Success";
+                                 << "Attendance status error (HTTP 200): Something went wrong";
         QTest::newRow("not JSON") << false << 200 << std::string("<html>") << "Status parse error: ";
         QTest::newRow("data that is not an object") << false << 200 << status("[true]") << "Status parse error: ";
         QTest::newRow("a dropped connection") << true << 200 << std::string() << "Attendance status error (HTTP ";
@@ -138,6 +140,9 @@ private slots:
         Shown s = shown(f);
         QVERIFY2(s.banner.startsWith(banner), qPrintable(s.banner));
         QCOMPARE(s.pill, QStringLiteral("Status unknown"));
+        // No hint to start a shift that may be open.
+        QCOMPARE(s.since, QString());
+        QVERIFY(!f.find("attendanceSince")->isVisible());
         QVERIFY(!s.enabled);
         QVERIFY(f.topSnackBars().isEmpty());
         // A press on an unknown state sends nothing.
@@ -152,6 +157,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading && screen->isStatusKnown, 10000);
         s = shown(f);
         QCOMPARE(s.pill, QStringLiteral("Currently Clocked Out"));
+        QCOMPARE(s.since, QStringLiteral("Tap below to start your shift"));
+        QVERIFY(f.find("attendanceSince")->isVisible());
         QVERIFY(s.enabled);
         QCOMPARE(s.banner, QString());
     }
@@ -232,7 +239,9 @@ private slots:
                                              << "Could not record attendance.";
         QTest::newRow("500") << false << 500 << std::string("{}") << "Clock-in failed (HTTP 500): Server Error";
         QTest::newRow("200 with an empty text") << false << 200 << std::string()
-                                                << "Clock-in failed (HTTP 200): Success";
+                                                << "Clock-in failed (HTTP 200): Could not record attendance.";
+        QTest::newRow("a time-out") << false << 0 << std::string()
+                                    << "Clock-in failed (HTTP 408): Connection timed out. Please check workspace server URL.";
         QTest::newRow("not JSON") << false << 200 << std::string("<html>") << "Clock-in exception: ";
         QTest::newRow("a state that is not a boolean")
             << false << 200 << std::string(R"({"success": true, "data": {"is_clocked_in": "yes"}})")
@@ -248,7 +257,14 @@ private slots:
         Fixture f;
         AttendanceScreen *screen = f.openLoaded<AttendanceScreen>(RouteHelper::attendanceScreen);
         QVERIFY(screen);
-        f.world.server.script("attendance/log_time", drop ? backoffice::droppedTo("POST") : replyTo("POST", code, body));
+        if (code == 0) { // no reply in time
+            f.world.api->timeoutMs = 200;
+            auto late = replyTo("POST", 200, R"({"success": true})");
+            late.delayMs = 1000;
+            f.world.server.script("attendance/log_time", late);
+        } else {
+            f.world.server.script("attendance/log_time", drop ? backoffice::droppedTo("POST") : replyTo("POST", code, body));
+        }
         auto *note = f.find<CustomTextField>("shiftNoteField");
         note->controller()->setText(QStringLiteral("Morning"));
         QVERIFY(clock(screen));

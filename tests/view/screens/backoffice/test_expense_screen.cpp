@@ -185,7 +185,9 @@ private slots:
                                                     << "error: Closed period";
         QTest::newRow("a message that is not a text") << false << 200 << R"({"success": false, "message": 5})"
                                                       << "error: Error saving expense: ";
-        QTest::newRow("200 with an empty text") << false << 200 << "" << "error: Success";
+        // "Success" is never an error text.
+        QTest::newRow("200 with an empty text") << false << 200 << "" << "error: Failed to save expense.";
+        QTest::newRow("200 that says nothing") << false << 200 << "{}" << "error: Failed to save expense.";
         QTest::newRow("201 with an empty text") << false << 201 << "" << "error: Something went wrong";
         QTest::newRow("not JSON") << false << 200 << "<html>" << "error: Error saving expense: ";
         QTest::newRow("422") << false << 422 << R"({"message": "Amount too large"})" << "error: Amount too large";
@@ -312,6 +314,7 @@ private slots:
         QTest::newRow("refused") << 200 << R"({"success": false, "message": "Already exists"})"
                                  << "error: Already exists" << qint64(1);
         QTest::newRow("201 with an empty text") << 201 << "" << "error: Something went wrong" << qint64(1);
+        QTest::newRow("200 with an empty text") << 200 << "" << "error: Failed to create category." << qint64(1);
         QTest::newRow("500") << 500 << "{}" << "error: Server Error" << qint64(1);
         QTest::newRow("not JSON") << 200 << "<html>" << "error: Error: " << qint64(1);
     }
@@ -343,6 +346,42 @@ private slots:
             QVERIFY(dialog->submit()->isEnabled());
         }
         QCOMPARE(sheet->selectedCategoryId, std::optional<qint64>(chosen));
+    }
+
+    // A save the server accepts after the screen has closed is still told; the gone screen
+    // reloads nothing.
+    void aSaveAcceptedAfterTheScreenClosed_data()
+    {
+        QTest::addColumn<bool>("category");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an expense") << false << "success: Expense recorded successfully!";
+        QTest::newRow("a category") << true << "success: Category created successfully!";
+    }
+    void aSaveAcceptedAfterTheScreenClosed()
+    {
+        QFETCH(bool, category);
+        QFETCH(QString, message);
+        Fixture f;
+        QPointer<ExpenseScreen> screen = f.openLoaded<ExpenseScreen>(RouteHelper::expenseScreen);
+        QVERIFY(screen);
+        const std::string path = category ? "expenses/categories" : "expenses";
+        auto slow = replyTo("POST", 200, R"({"success": true, "data": {"id": 15}})");
+        slow.delayMs = 300;
+        f.world.server.script(path, slow);
+        ExpenseSheet *sheet = filledSheet(screen);
+        const size_t loads = f.sent("expenses", "GET").size() + f.sent("expenses/categories", "GET").size();
+        if (category) {
+            OpsFormDialog *dialog = openCategoryDialog(f);
+            type(dialog->findChild<CustomTextField *>(QStringLiteral("categoryTitleField")), QStringLiteral("Fuel"));
+            QTest::mouseClick(dialog->submit(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(sheet->submit(), Qt::LeftButton);
+        }
+        tk::nav().offAll(RouteHelper::dashboardScreen);
+        QTRY_VERIFY(!screen);
+        QTRY_COMPARE_WITH_TIMEOUT(f.snackBars(), QStringList{message}, 5000);
+        QCOMPARE(f.sent(path).size(), size_t(1));
+        QCOMPARE(f.sent("expenses", "GET").size() + f.sent("expenses/categories", "GET").size(), loads);
     }
 
     void thePickedDateIsSent()

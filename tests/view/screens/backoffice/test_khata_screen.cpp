@@ -76,6 +76,14 @@ private slots:
                 {"credit": 50, "running_balance": 1250}, {"type": "INVOICE", "credit": 1, "running_balance": 1249}]})")
             << QStringList{"Transaction Ledger", "Cash, 2026-03-02, - Rs. 200.00, Bal: Rs. 1300.00",
                            "-, - Rs. 50, Bal: Rs. 1250", "-, - Rs. 1, Bal: Rs. 1249"};
+        QTest::newRow("amounts that are numbers with their cents")
+            << std::string(R"({"summary": {"total_debit": 1500.00, "total_credit": 99.50, "net_balance_due": 1400.50},
+                "statement": [{"type": "invoice", "description": "Sale", "date": "2026-03-01", "debit": 1500.00,
+                "credit": 0.00, "running_balance": 1500.00}, {"type": "receipt", "description": "Cash",
+                "date": "2026-03-02", "debit": 0, "credit": 99.50, "running_balance": 1.4005e3}]})")
+            << QStringList{"Total Invoiced Rs. 1500.00, Total Received Rs. 99.50, Net Balance Rs. 1400.50",
+                           "Transaction Ledger", "Sale, 2026-03-01, + Rs. 1500.00, Bal: Rs. 1500.00",
+                           "Cash, 2026-03-02, - Rs. 99.50, Bal: Rs. 1.4005e3"};
         QTest::newRow("no statement at all")
             << std::string(R"({"summary": {"total_debit": "0.00", "total_credit": "0.00", "net_balance_due": "0.00"}})")
             << QStringList{"Total Invoiced Rs. 0.00, Total Received Rs. 0.00, Net Balance Rs. 0.00",
@@ -90,6 +98,23 @@ private slots:
         KhataScreen *screen = f.openLoaded<KhataScreen>(RouteHelper::khataScreen);
         QVERIFY(screen);
         QCOMPARE(rowTexts(screen->page()->list()), rows);
+    }
+
+    // A ledger too long to decode on the UI thread is decoded by its request on a worker, and
+    // shows as sent all the same.
+    void aLongLedgerShowsAsSent()
+    {
+        std::string lines;
+        for (int i = 0; i < 4000; ++i)
+            lines += std::string(i ? "," : "") + "{\"type\": \"invoice\", \"description\": \"Sale " + std::to_string(i) +
+                     "\", \"date\": \"2026-03-01\", \"debit\": 99.50, \"credit\": 0, \"running_balance\": 1500.00}";
+        Fixture f;
+        f.world.server.script("reports/party_khata/1", reply(200, ledger("{\"statement\": [" + lines + "]}")));
+        KhataScreen *screen = f.openLoaded<KhataScreen>(RouteHelper::khataScreen);
+        QVERIFY(screen);
+        const QStringList rows = rowTexts(screen->page()->list());
+        QCOMPARE(rows.size(), 4001);
+        QCOMPARE(rows.value(4000), QStringLiteral("Sale 3999, 2026-03-01, + Rs. 99.50, Bal: Rs. 1500.00"));
     }
 
     void aFailedFirstLoadIsNotAnEmptyLedger_data()

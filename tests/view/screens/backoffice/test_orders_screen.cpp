@@ -54,6 +54,10 @@ private slots:
                                         << "W-8, Date: 2026-03-02, Rs. 100.00, New";
         QTest::newRow("a party that is a number") << R"({"id": 9, "company_name": 42, "order_value": "1.00"})"
                                                   << "#9, Date: , Party: 42, Rs. 1.00, New";
+        QTest::newRow("a value that is a number with its cents") << R"({"id": 10, "order_value": 1500.00})"
+                                                                 << "#10, Date: , Rs. 1500.00, New";
+        QTest::newRow("a value in exponent form") << R"({"id": 11, "order_value": 1.5e3})"
+                                                  << "#11, Date: , Rs. 1.5e3, New";
     }
     void cardsShowTheServersTexts()
     {
@@ -134,22 +138,44 @@ private slots:
         QCOMPARE(f.world.server.requestsTo("orders/40").size(), size_t(2)); // nothing is cached
     }
 
+    // The sheet's amounts are the server's own digits too, when it sends them as numbers.
+    void theSheetShowsAmountsAsSent()
+    {
+        Fixture f;
+        f.world.server.script("orders", reply(200, R"({"success": true, "data": [{"id": 40, "order_value": 1500.00}]})"));
+        f.world.server.script("orders/40", reply(200, R"({"success": true, "data": {"id": 40, "order_value": 1500.00,
+            "items": [{"title": "Soap", "quantity": 2, "unit_type": "pcs", "rate": 99.50, "total": 199.00}]}})"));
+        OrdersScreen *screen = f.openLoaded<OrdersScreen>(RouteHelper::ordersScreen);
+        QVERIFY(screen);
+        QVERIFY(openSheet(f, screen, 0));
+        QCOMPARE(shown(f, "grandTotal"), QStringLiteral("Rs. 1500.00"));
+        QCOMPARE(shown(f, "orderItemQuantity"), QStringLiteral("Qty: 2 pcs @ Rs. 99.50"));
+        QCOMPARE(shown(f, "orderItemTotal"), QStringLiteral("Rs. 199.00"));
+    }
+
     void aSheetWithoutAnOrderSaysItCouldNotBeLoaded_data()
     {
         QTest::addColumn<bool>("drop");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
-        QTest::newRow("500 with an HTML page") << false << 500 << "<html><body>Server Error</body></html>";
-        QTest::newRow("a dropped connection") << true << 200 << "";
-        QTest::newRow("200 that is not JSON") << false << 200 << "OK";
-        QTest::newRow("no data") << false << 200 << R"({"success": true})";
-        QTest::newRow("data that is not an order") << false << 200 << R"({"success": true, "data": [1, 2]})";
+        QTest::addColumn<QString>("detail"); // the line under it: the result's message
+        QTest::newRow("500 with an HTML page") << false << 500 << "<html><body>Server Error</body></html>"
+                                               << "Server Error";
+        QTest::newRow("a dropped connection") << true << 200 << "" << "No internet connection";
+        // "Success" is never a reason for a failure.
+        QTest::newRow("200 that is not JSON") << false << 200 << "OK" << "<hidden>";
+        QTest::newRow("no data") << false << 200 << R"({"success": true})" << "<hidden>";
+        QTest::newRow("data that is not an order") << false << 200 << R"({"success": true, "data": [1, 2]})"
+                                                   << "<hidden>";
+        QTest::newRow("refused") << false << 200 << R"({"success": false, "message": "No such order"})"
+                                 << "No such order";
     }
     void aSheetWithoutAnOrderSaysItCouldNotBeLoaded()
     {
         QFETCH(bool, drop);
         QFETCH(int, status);
         QFETCH(QString, body);
+        QFETCH(QString, detail);
         Fixture f;
         OrdersScreen *screen = f.openLoaded<OrdersScreen>(RouteHelper::ordersScreen);
         QVERIFY(screen);
@@ -161,6 +187,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isLoading, 10000);
         QCOMPARE(shown(f, "orderSheetTitle"), QStringLiteral("Order #7"));
         QCOMPARE(shown(f, "orderSheetFailure"), QStringLiteral("This order could not be loaded."));
+        QCOMPARE(shown(f, "orderSheetFailureDetail"), detail);
         for (const char *name : {"orderSheetStatus", "orderSheetDate", "grandTotal"})
             QCOMPARE(shown(f, name), QStringLiteral("<hidden>"));
     }

@@ -30,6 +30,16 @@ QString errorUnder(CustomTextField *field)
     return label && label->isVisible() ? label->text() : QString();
 }
 
+// The create-PO sheet as it opens (`order`), or the add-supplier sheet with a name.
+OpsFormSheet *openFilledSheet(ProcurementScreen *screen, bool order)
+{
+    if (order)
+        return screen->_showCreatePODialog();
+    SupplierSheet *sheet = screen->_showAddSupplierDialog();
+    type(sheet->nameField, QStringLiteral("Acme"));
+    return sheet;
+}
+
 const char *const kOneItem = R"([{"title":"General Procurement Item","quantity":1.0,"rate":1000.0}])";
 
 } // namespace
@@ -156,7 +166,9 @@ private slots:
         QTest::newRow("500 without a message") << false << 500 << R"({"success": false})" << false
                                                << "error: Failed to add supplier.";
         QTest::newRow("500 that is not JSON") << false << 500 << "<html>" << false << "error: Error adding supplier: ";
-        QTest::newRow("a dropped connection") << true << 200 << "" << false << "error: Error adding supplier: ";
+        // No reply: the result's own message, not a decoding error.
+        QTest::newRow("a dropped connection") << true << 200 << "" << false << "error: No internet connection";
+        QTest::newRow("404 without a text") << false << 404 << "" << false << "error: Something went wrong";
     }
     void theSupplierSheetUnderEveryReply()
     {
@@ -180,6 +192,59 @@ private slots:
             QVERIFY(!sheet->isSaving);
             QVERIFY(sheet->submit()->isEnabled());
         }
+    }
+
+    // A save that meets no reply in time says so in the result's own words.
+    void aSaveThatTimesOut_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::newRow("a supplier") << false;
+        QTest::newRow("a purchase order") << true;
+    }
+    void aSaveThatTimesOut()
+    {
+        QFETCH(bool, order);
+        Fixture f;
+        ProcurementScreen *screen = f.openLoaded<ProcurementScreen>(RouteHelper::procurementScreen);
+        QVERIFY(screen);
+        f.world.api->timeoutMs = 200;
+        auto late = replyTo("POST", 201, R"({"success": true})");
+        late.delayMs = 1000;
+        f.world.server.script(order ? "procurement/purchase_orders" : "procurement/suppliers", late);
+        QPointer<OpsFormSheet> sheet = openFilledSheet(screen, order);
+        QVERIFY(save(sheet));
+        QCOMPARE(f.lastSnackBar(), QStringLiteral("error: Connection timed out. Please check workspace server URL."));
+        QVERIFY(sheet && sheet->isOpen() && !sheet->isSaving);
+    }
+
+    // A save the server accepts after its screen has closed is still told; the gone screen
+    // reloads nothing.
+    void aSaveAcceptedAfterTheScreenClosed_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a supplier") << false << "success: Supplier added successfully!";
+        QTest::newRow("a purchase order") << true << "success: Purchase Order created successfully!";
+    }
+    void aSaveAcceptedAfterTheScreenClosed()
+    {
+        QFETCH(bool, order);
+        QFETCH(QString, message);
+        Fixture f;
+        QPointer<ProcurementScreen> screen = f.openLoaded<ProcurementScreen>(RouteHelper::procurementScreen);
+        QVERIFY(screen);
+        const std::string path = order ? "procurement/purchase_orders" : "procurement/suppliers";
+        auto slow = replyTo("POST", 201, R"({"success": true})");
+        slow.delayMs = 300;
+        f.world.server.script(path, slow);
+        OpsFormSheet *sheet = openFilledSheet(screen, order);
+        const size_t loads = f.sent(path, "GET").size();
+        QTest::mouseClick(sheet->submit(), Qt::LeftButton);
+        tk::nav().offAll(RouteHelper::dashboardScreen);
+        QTRY_VERIFY(!screen);
+        QTRY_COMPARE_WITH_TIMEOUT(f.snackBars(), QStringList{message}, 5000);
+        QCOMPARE(f.sent(path).size(), size_t(1));
+        QCOMPARE(f.sent(path, "GET").size(), loads);
     }
 
     void aTapOutsideTheSheetClosesItAndOpensNothing()
@@ -304,7 +369,7 @@ private slots:
         QTest::newRow("422") << false << 422 << R"({"message": "Items are required."})" << false
                              << "error: Items are required.";
         QTest::newRow("500 without a message") << false << 500 << "{}" << false << "error: Failed to create PO.";
-        QTest::newRow("a dropped connection") << true << 200 << "" << false << "error: Error creating PO: ";
+        QTest::newRow("a dropped connection") << true << 200 << "" << false << "error: No internet connection";
     }
     void thePurchaseOrderSheetUnderEveryReply()
     {

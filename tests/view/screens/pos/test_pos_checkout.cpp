@@ -248,6 +248,9 @@ private slots:
         QTest::newRow("change as text") << R"({"display_id":"INV-6","amount_paid":"450","change_return":"50.00"})"
                                         << Fbr::Nothing << "Invoice INV-6" << "<none>" << false << "Rs. 450"
                                         << "Rs. 50.00";
+        QTest::newRow("amounts that are numbers with their cents")
+            << R"({"display_id":"INV-7","amount_paid":1500.00,"change_return":99.50})" << Fbr::Nothing << "Invoice INV-7"
+            << "<none>" << false << "Rs. 1500.00" << "Rs. 99.50";
         QTest::newRow("change not a number") << R"({"display_id":"INV-6","amount_paid":"450","change_return":"none"})"
                                              << Fbr::Nothing << "Invoice INV-6" << "<none>" << false << "Rs. 450"
                                              << "<none>";

@@ -4,7 +4,9 @@
 #include "pos_fixture.h"
 
 #include "core/utils/settings_keys.h"
+#include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "tk/json.h"
 #include "tk/settings_store.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
@@ -15,6 +17,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QThread>
+#include <atomic>
 
 using postest::catalogue;
 using postest::Counter;
@@ -210,6 +214,11 @@ private slots:
                                                        << "Barcode: - | Stock: 0 " << false << "Rs. 5";
         QTest::newRow("stock not a number") << R"({"id":1,"rate":"5","stock_quantity":"many"})"
                                             << "Barcode: - | Stock: 0 " << false << "Rs. 5";
+        QTest::newRow("a price that is a number with its cents")
+            << R"({"id":1,"title":"Rice","barcode":"890","rate":99.50,"unit_type":"kg","stock_quantity":2.50})"
+            << "Barcode: 890 | Stock: 2 kg" << true << "Rs. 99.50";
+        QTest::newRow("a whole price with its cents") << R"({"id":1,"barcode":890,"rate":1500.00})"
+                                                      << "Barcode: 890 | Stock: 0 " << false << "Rs. 1500.00";
     }
     void aCardShowsItsBarcodeStockAndPrice()
     {
@@ -231,6 +240,41 @@ private slots:
         // Stock does not decide the sale.
         c.clickAdd(0);
         QCOMPARE(c.screen->cart.size(), qsizetype(1));
+    }
+
+    // A catalogue too long to read on the counter's thread is read where its reply is decoded,
+    // on a worker: the counter takes its rows made, each price as the server wrote it.
+    void aLargeCatalogueIsReadOnAWorker()
+    {
+        std::string rows;
+        for (int id = 1; id <= 5000; ++id)
+            rows += std::string(id > 1 ? "," : "") + "{\"id\":" + std::to_string(id) + ",\"title\":\"Item " +
+                    std::to_string(id) + "\",\"barcode\":\"89600" + std::to_string(id) +
+                    "\",\"rate\":99.50,\"stock_quantity\":4}";
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + rows + "]"));
+        QVERIFY(c.open());
+        QCOMPARE(c.catalogueModel()->rowCount(), 5000);
+        QCOMPARE(c.screen->products.size(), size_t(5000));
+        QCOMPARE(c.catalogueModel()->index(4999, 0).data(pos::CatalogueModel::PriceRole).toString(),
+                 QStringLiteral("Rs. 99.50"));
+        c.clickAdd(0);
+        QCOMPARE(c.cartLines(), QStringList{"Item 1, quantity 1, Rs. 99.50"});
+
+        std::atomic<QThread *> readOn = nullptr;
+        RecordReader reader = PosScreen::catalogueReader();
+        reader.fromDocument = [&readOn, made = reader.fromDocument](tk::json::Document &&reply) {
+            readOn = QThread::currentThread();
+            return made(std::move(reply));
+        };
+        const ResponseModel again = testing::await(c.world.api->request(UrlContainer::baseUrl() + QStringLiteral("pos/items"),
+                                                                        QStringLiteral("get"), {}, {.passHeader = true},
+                                                                        std::move(reader)));
+        QVERIFY(readOn.load() && readOn.load() != QThread::currentThread());
+        const auto *read = std::any_cast<std::optional<pos::Catalogue>>(&again.record);
+        QVERIFY(read && *read);
+        QCOMPARE((*read)->rows.size(), qsizetype(5000));
+        QCOMPARE(again.responseJson, QString());
     }
 
     void theCartCountsEachStep()

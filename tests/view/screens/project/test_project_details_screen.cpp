@@ -335,6 +335,44 @@ private slots:
         QVERIFY(open(QStringLiteral("1")));
         QVERIFY(tabLabels().contains(QStringLiteral("Commentaires"))); // tab labels are translated
     }
+
+    // A change of language while the screen is shown reaches its tab labels and the overview's
+    // captions and status, and going back to English brings them back.
+    void theTextsFollowAChangeOfLanguage()
+    {
+        world->signIn("staff@norvex.example", "Staff@2026");
+        world->store->setString(SettingsKeys::userType, "staff");
+        world->server.script("projects/4", reply(200, R"({"success":true,"data":{"id":"4","title":"Showroom",
+            "status":"on hold","company_name":"Indus","comments":[]}})"));
+        QVERIFY(open(QStringLiteral("4")));
+        auto *overview = screen->findChild<ProjectOverview *>();
+        QVERIFY(overview);
+        const auto labels = [overview] {
+            QStringList out;
+            for (const QLabel *label : overview->findChildren<QLabel *>())
+                out << label->text();
+            return out;
+        };
+        QVERIFY(labels().contains(QStringLiteral("Price")));
+
+        auto &t = tk::Translations::instance();
+        t.addTable(QStringLiteral("fr_US"), {{QStringLiteral("Overview"), QStringLiteral("Aperçu")},
+                                             {QStringLiteral("Comments"), QStringLiteral("Commentaires")},
+                                             {QStringLiteral("Price"), QStringLiteral("Prix")},
+                                             {QStringLiteral("Description"), QStringLiteral("Descriptif")},
+                                             {QStringLiteral("on hold"), QStringLiteral("en pause")}});
+        t.setLanguage(QStringLiteral("fr"));
+        QCOMPARE(tabLabels(), (QStringList{"Aperçu", "Tasks", "Commentaires", "Invoices"}));
+        QVERIFY2(labels().contains(QStringLiteral("Prix")) && labels().contains(QStringLiteral("Descriptif")),
+                 qPrintable(labels().join(QLatin1Char('|'))));
+        QCOMPARE(overview->findChild<QLabel *>(QStringLiteral("overviewStatus"))->text(), QStringLiteral("En Pause"));
+
+        t.clear();
+        t.setLanguage(QStringLiteral("en"));
+        QCOMPARE(tabLabels(), (QStringList{"Overview", "Tasks", "Comments", "Invoices"}));
+        QVERIFY(labels().contains(QStringLiteral("Price")));
+        QCOMPARE(overview->findChild<QLabel *>(QStringLiteral("overviewStatus"))->text(), QStringLiteral("On Hold"));
+    }
 };
 
 QTEST_MAIN(ProjectDetailsScreenTest)

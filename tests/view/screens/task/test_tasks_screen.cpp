@@ -6,6 +6,7 @@
 #include "data/data_test_support.h"
 #include "data/services/permission_service.h"
 #include "tk/text_controller.h"
+#include "tk/translations.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/components/custom_drop_down_text_field.h"
 #include "view/components/custom_fab.h"
@@ -532,6 +533,54 @@ private slots:
         QCOMPARE(shown(QStringLiteral("newTaskButton")), offered); // also while loading
         QTRY_VERIFY(!screen->isLoading);
         QCOMPARE(shown(QStringLiteral("newTaskButton")), offered);
+        if (offered) { // floating over the body, 16 from the corner, where a click reaches it
+            auto *fab = find<CustomFAB>(QStringLiteral("newTaskButton"));
+            QCOMPARE(screen->childAt(fab->geometry().center()), fab);
+            QCOMPARE(screen->height() - fab->geometry().bottom() - 1, 16);
+        }
+    }
+
+    // The screen's and the inspector's texts are looked up, and again at a change of language;
+    // the create-task sheet opened then speaks the new language too.
+    void theTextsFollowTheLanguage()
+    {
+        QVERIFY(open());
+        auto &t = tk::Translations::instance();
+        t.addTable(QStringLiteral("fr_US"), {{QStringLiteral("New Task"), QStringLiteral("Nouvelle tâche")},
+                                             {QStringLiteral("Review"), QStringLiteral("En revue")},
+                                             {QStringLiteral("Workflow Status:"), QStringLiteral("État du flux :")},
+                                             {QStringLiteral("Post"), QStringLiteral("Publier")},
+                                             {QStringLiteral("Search tasks by title, assignee, or keyword..."),
+                                              QStringLiteral("Rechercher...")},
+                                             {QStringLiteral("Create Deliverable"), QStringLiteral("Créer le livrable")},
+                                             {QStringLiteral("Major"), QStringLiteral("Majeure")}});
+        t.setLanguage(QStringLiteral("fr"));
+        const auto texts = [this] {
+            TaskDetailsBottomSheet *inspector = screen->inspector();
+            QStringList captions;
+            for (const QLabel *label : inspector->findChildren<QLabel *>())
+                captions << label->text();
+            return QStringList{find<CustomFAB>(QStringLiteral("newTaskButton"))->text(),
+                               find<QAbstractButton>(QStringLiteral("filterPill:3"))->text(),
+                               inspector->findChild<QAbstractButton *>(QStringLiteral("statusChip:3"))->text(),
+                               inspector->findChild<QAbstractButton *>(QStringLiteral("taskNotePostButton"))->text(),
+                               find<QLineEdit>(QStringLiteral("taskSearchBox"))->placeholderText(),
+                               captions.contains(QStringLiteral("État du flux :")) ? QStringLiteral("caption") : QString()};
+        };
+        QCOMPARE(texts(), (QStringList{"Nouvelle tâche", "En revue", "En revue", "Publier", "Rechercher...", "caption"}));
+        QTest::mouseClick(find<QAbstractButton>(QStringLiteral("newTaskButton")), Qt::LeftButton);
+        auto *sheet = tk::nav().topOverlay()->findChild<CreateTaskSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QAbstractButton *>(QStringLiteral("createTaskButton"))->text(),
+                 QStringLiteral("Créer le livrable"));
+        QCOMPARE(sheet->findChild<CustomDropDownTextField *>()->currentText(), QStringLiteral("Majeure"));
+        QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("createTaskClose")), Qt::LeftButton);
+        QTRY_VERIFY(!tk::nav().isBottomSheetOpen());
+
+        t.clear();
+        t.setLanguage(QStringLiteral("en"));
+        QCOMPARE(texts(), (QStringList{"New Task", "Review", "Review", "Post",
+                                       "Search tasks by title, assignee, or keyword...", ""}));
     }
 
     // --- The create-task sheet ---------------------------------------------------------------

@@ -261,6 +261,18 @@ private slots:
                  std::string("Restarted it,\nstill offline."));
     }
 
+    // An accepted reply without a message shows the green bar alone, never the word "null".
+    void anAcceptedReplyWithoutAMessage()
+    {
+        world->server.script("tickets/3/comment", reply(200, R"({"success":true})"));
+        const int overlay = AddReplyBottomSheet::show(QStringLiteral("3"));
+        QTest::keyClicks(find<CustomTextField>(QStringLiteral("ticketReplyField"))->editor(), QStringLiteral("Thanks"));
+        QTest::mouseClick(find<SubmitButton>(QStringLiteral("ticketReplySubmit"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(!tk::nav().isOverlayOpen(overlay));
+        QTRY_VERIFY(tk::nav().currentSnackBar());
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("success: ")});
+    }
+
     void aRefusedReplyKeepsTheSheetAndItsText()
     {
         world->server.script("tickets/3/comment", reply(200, R"({"success":false,"message":"Ticket is closed."})"));
