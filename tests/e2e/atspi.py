@@ -4,6 +4,7 @@ finds them on screen: by their visible names."""
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 class Timeout(Exception):
@@ -95,6 +96,23 @@ def press(node):
             action.doAction(i)
             return
     action.doAction(0)
+
+
+def press_named(app, name, role=None, timeout=20.0):
+    """Finds and presses the control named `name`. A screen that rebuilds its controls (the hub
+    when its dashboard comes back) can take the one found away before the press: it is found
+    again."""
+    def attempt():
+        node = (find_all(app, name, role) or [None])[0]
+        if node is None:
+            return False
+        try:
+            press(node)
+        except GLib.GError:
+            return False
+        return True
+
+    wait_for(attempt, f"{name!r} to press", timeout)
 
 
 def click(node):

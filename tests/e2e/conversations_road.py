@@ -32,7 +32,7 @@ def ticket_list(app):
 
 def tickets(app):
     """A reply to a ticket opened from the list, then a new ticket; back to the hub."""
-    atspi.press(atspi.find(app, "Support Tickets", timeout=30))
+    atspi.press_named(app, "Support Tickets", timeout=30)
     cards = atspi.wait_for(lambda: ticket_list(app), "the ticket cards", 30)
     # A click on the first card opens it.
     first = next(c for c in (cards.getChildAtIndex(i) for i in range(cards.childCount)) if c is not None and c.name)
@@ -61,7 +61,7 @@ def tickets(app):
 
 def assistant(app):
     """A ready-made question, then a typed one, from the hub's assistant card."""
-    atspi.press(atspi.find(app, "VYN Brain Chat", timeout=30))
+    atspi.press_named(app, "VYN Brain Chat", timeout=30)
     atspi.press(atspi.find(app, "Today's sales summary"))
     atspi.type_into(field(app, "Ask VYN Copilot anything..."), TYPED_QUESTION)
     atspi.press(atspi.find(app, "Send"))

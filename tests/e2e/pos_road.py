@@ -59,7 +59,7 @@ def steps(app):
     atspi.press(atspi.find(app, "Sign In"))
 
     # The cashier's hub offers the counter.
-    atspi.press(atspi.find(app, "POS Counter Terminal", timeout=30))
+    atspi.press_named(app, "POS Counter Terminal", timeout=30)
 
     # Search as a scanner does: the text, then Enter.
     search = field(app, "Scan Barcode or Search Products...")

@@ -54,7 +54,7 @@ def steps(app):
     atspi.type_into(field(app, "Password"), "Staff@2026")
     atspi.press(atspi.find(app, "Sign In"))
 
-    atspi.press(atspi.find(app, "Tasks & Deliverables", timeout=30))
+    atspi.press_named(app, "Tasks & Deliverables", timeout=30)
     atspi.wait_for(lambda: len(cards(app)) >= 3 and selected_card(app), "the task list with a selected card", 30)
     check(True, "the tasks screen shows the list and the inspector side by side")
 
