@@ -73,6 +73,13 @@ public:
     Document &operator=(const Document &) = delete;
 
     const bj::value &value() const { return m_value; }
+    // The value itself, for a reader done with the written forms: they go with it.
+    bj::value release() &&
+    {
+        m_written.clear();
+        m_rootWritten.clear();
+        return std::move(m_value);
+    }
 
     // How the server wrote `v`: a string as it is, a number as its digits came, an array or
     // object as compact JSON with its numbers so; null (and no value) gives a null QString.

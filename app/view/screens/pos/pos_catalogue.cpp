@@ -74,7 +74,7 @@ QString CatalogueRow::subtitle() const
     return text;
 }
 
-std::optional<Catalogue> readCatalogue(const tk::json::Document &reply)
+std::optional<Catalogue> readCatalogue(tk::json::Document &&reply)
 {
     const bj::object &envelope = tk::json::expectObject(reply.value(), "the reply");
     const bj::value *success = envelope.if_contains("success");
@@ -90,7 +90,10 @@ std::optional<Catalogue> readCatalogue(const tk::json::Document &reply)
             throw tk::json::ReadError(std::string("a product is ") + tk::json::kindName(row) + ", not an object");
         catalogue.rows << CatalogueRow::read(row.get_object(), &reply);
     }
-    catalogue.products = data->get_array();
+    // The rows have taken what they show as sent; the products are kept as they came, moved out
+    // of the reply rather than copied (a large catalogue is held once, not twice).
+    bj::value whole = std::move(reply).release();
+    catalogue.products = std::move(whole.get_object()["data"].get_array());
     return catalogue;
 }
 

@@ -58,7 +58,7 @@ struct Catalogue {
 // The catalogue of a reply when it is one to accept ("success" true and "data"); nothing for any
 // other reply. Throws tk::json::ReadError when the reply cannot be read. Made where the reply is
 // decoded (PosScreen::catalogueReader), on a worker for a large catalogue.
-std::optional<Catalogue> readCatalogue(const tk::json::Document &reply);
+std::optional<Catalogue> readCatalogue(tk::json::Document &&reply);
 
 class CatalogueModel : public QAbstractListModel {
     Q_OBJECT

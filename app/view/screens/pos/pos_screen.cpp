@@ -360,7 +360,7 @@ void PosScreen::_clearSearch()
 RecordReader PosScreen::catalogueReader()
 {
     RecordReader reader;
-    reader.fromDocument = [](tk::json::Document &&reply) -> std::any { return pos::readCatalogue(reply); };
+    reader.fromDocument = [](tk::json::Document &&reply) -> std::any { return pos::readCatalogue(std::move(reply)); };
     return reader;
 }
 
