@@ -11,11 +11,13 @@
 
 #include <QElapsedTimer>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cstring>
 #include <boost/json.hpp>
 
 using testing::await;
@@ -47,6 +49,58 @@ devserver::ScriptedReply reply(int status, const std::string &body,
     r.contentType = type;
     return r;
 }
+// A reply as the network layer may hand one over when the server closed the connection before
+// the announced length had come: finished, without an error, its body short.
+class CutShortReply : public QNetworkReply {
+public:
+    CutShortReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
+        : QNetworkReply(parent), m_body(std::move(body))
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        setHeader(QNetworkRequest::ContentLengthHeader, announced);
+        QTimer::singleShot(0, this, [this] {
+            emit metaDataChanged();
+            emit readyRead();
+            setFinished(true);
+            emit finished();
+        });
+    }
+    void abort() override {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_body.size() - m_at + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, m_body.size() - m_at);
+        std::memcpy(data, m_body.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_at = 0;
+};
+
+// The process's HTTP client, with one path that answers with such a reply: the body after
+// "cut/<announced length>/" in the path, in hexadecimal.
+class CuttingAccessManager : public QNetworkAccessManager {
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        static const QRegularExpression cut(QStringLiteral("/cut/(\\d+)/([0-9a-f]*)$"));
+        const QRegularExpressionMatch m = cut.match(request.url().path());
+        if (!m.hasMatch())
+            return QNetworkAccessManager::createRequest(op, request, data);
+        return new CutShortReply(request, QByteArray::fromHex(m.captured(2).toLatin1()), m.captured(1).toLongLong(), this);
+    }
+};
 } // namespace
 
 class ApiClientTest : public QObject {
@@ -54,6 +108,9 @@ class ApiClientTest : public QObject {
     std::unique_ptr<testing::World> world;
 
 private slots:
+    // Before the first request, so the process's one client is the cutting one.
+    void initTestCase() { tk::Http::setFactory([] { return new CuttingAccessManager; }); }
+
     void init()
     {
         world = std::make_unique<testing::World>();
@@ -141,6 +198,36 @@ private slots:
             QCOMPARE(tk::nav().current(), sessionCleared ? QStringLiteral("/login_screen") : QStringLiteral("/home"));
             // The log holds the real status.
             QCOMPARE(world->api->apiLogs.first().statusCode, status);
+        }
+    }
+
+    // A reply whose connection closed early is a broken transfer however the network layer
+    // ended it, even where the part that came reads as a valid value.
+    void aReplyCutShortIsALostConnection_data()
+    {
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a number cut short") << 6 << QByteArray("12345") << 503;
+        QTest::newRow("an object cut short") << 40 << QByteArray(R"({"success": tr)") << 503;
+        QTest::newRow("nothing of the body") << 17 << QByteArray() << 503;
+        QTest::newRow("the whole body") << 17 << QByteArray(R"({"success": true})") << 200;
+    }
+    void aReplyCutShortIsALostConnection()
+    {
+        QFETCH(int, announced);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const QString path = QStringLiteral("cut/%1/%2").arg(announced).arg(QString::fromLatin1(body.toHex()));
+        const ResponseModel r = await(world->api->request(probeUrl(path), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, status);
+        if (status == 503) {
+            QCOMPARE(r.message, QStringLiteral("No internet connection"));
+            QCOMPARE(r.responseJson, QString());
+            QVERIFY2(world->api->apiLogs.first().preview.startsWith(QStringLiteral("SocketException: ")),
+                     qPrintable(world->api->apiLogs.first().preview));
+        } else {
+            QCOMPARE(r.responseJson, QStringLiteral("{\"success\": true}"));
         }
     }
 

@@ -131,6 +131,17 @@ bool isSocketError(QNetworkReply::NetworkError e)
     }
 }
 
+// Whether fewer bytes came than the reply announced. A body the network layer decompressed
+// carries no length of its own (the layer drops the header), and some statuses have no body
+// whatever their header says.
+bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
+{
+    if (httpStatus < 200 || httpStatus == 204 || httpStatus == 304)
+        return false;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && received < length.toLongLong();
+}
+
 // Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
 // such a reply is whole and goes through the status table like any other. Every other error
 // means the transfer itself broke, even where a status line had arrived before.
@@ -360,6 +371,11 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     if (tooLarge)
         co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
     const int httpStatus = status.toInt();
+    // When the connection closes before the announced length has come, the network layer can
+    // end the reply as if it were whole, depending on which of its events it handles first;
+    // the cut body might even read as a valid, wrong value. Such a reply broke in transfer.
+    if (cutShort(*raw, httpStatus, bytes.size()))
+        co_return fail(socketFailure(QStringLiteral("Connection closed before the whole reply arrived")));
     const qint64 durationMs = watch.elapsed();
     // The log keeps the order in which replies came, however long each takes to decode.
     const quint64 logEntry = openLogEntry();
