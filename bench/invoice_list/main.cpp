@@ -18,6 +18,7 @@
 //   norvex-bench-invoice-list --app URL TOKEN DIR SCROLL    one application list (child)
 //   norvex-bench-invoice-list --noop                    reports its start and ends (child)
 
+#include "../child_figures.h"
 #include "../invoice_replies.h"
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
@@ -58,31 +59,11 @@ namespace {
 
 namespace bj = boost::json;
 
-// Nanoseconds on the clock every process of the machine shares.
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The peak resident memory of this program since it started. (Not getrusage(): across the
-// exec that starts a child it keeps the peak of the parent that forked it.)
-long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-long residentKb()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using bench::nowNs;
+using bench::peakKb;
+using bench::residentKb;
+using bench::Spread;
+using bench::spreadOf;
 
 // Scrolls `view` from top to bottom one page at a time, drawing every step; the time taken.
 qint64 scrollThrough(QAbstractScrollArea *view)
@@ -104,51 +85,34 @@ qint64 scrollThrough(QAbstractScrollArea *view)
 // both lists send their request (the application's list screen asks for its rows after its
 // first frame, and the minimal list is made to do the same), so that the difference is what
 // the reply and its rows cost.
-class Probe : public QObject {
+class Probe : public bench::FrameProbe {
 public:
     Probe(std::function<QAbstractScrollArea *()> view, std::function<bool()> ready, bool scroll,
           std::function<void()> afterFirstFrame = {})
-        : m_view(std::move(view)), m_ready(std::move(ready)), m_scroll(scroll),
-          m_afterFirstFrame(std::move(afterFirstFrame))
+        : FrameProbe(
+              [this, afterFirstFrame = std::move(afterFirstFrame)] {
+                  m_beforeKb = residentKb();
+                  if (afterFirstFrame)
+                      afterFirstFrame();
+              },
+              [view, ready = std::move(ready)](QObject *watched) {
+                  QAbstractScrollArea *shown = view();
+                  return shown && watched == shown->viewport() && ready();
+              },
+              [this, view, scroll] {
+                  const long long frame = nowNs();
+                  const long peak = peakKb();
+                  const qint64 scrolled = scroll ? scrollThrough(view()) : -1;
+                  std::printf("frame %lld scroll %lld peak %ld before %ld\n", frame, (long long)scrolled, peak,
+                              m_beforeKb);
+                  std::fflush(stdout);
+                  QCoreApplication::exit(0);
+              })
     {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_done)
-            return false;
-        if (!m_framed) {
-            m_framed = true;
-            QTimer::singleShot(0, [this] {
-                m_beforeKb = residentKb();
-                if (m_afterFirstFrame)
-                    m_afterFirstFrame();
-            });
-        }
-        QAbstractScrollArea *view = m_view();
-        if (!view || watched != view->viewport() || !m_ready())
-            return false;
-        m_done = true;
-        QTimer::singleShot(0, [this, view] {
-            const long long frame = nowNs();
-            const long peak = peakKb();
-            const qint64 scroll = m_scroll ? scrollThrough(view) : -1;
-            std::printf("frame %lld scroll %lld peak %ld before %ld\n", frame, (long long)scroll, peak, m_beforeKb);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-        return false;
     }
 
 private:
-    std::function<QAbstractScrollArea *()> m_view;
-    std::function<bool()> m_ready;
-    bool m_scroll;
-    std::function<void()> m_afterFirstFrame;
     long m_beforeKb = 0;
-    bool m_framed = false;
-    bool m_done = false;
 };
 
 // ---- the minimal list ---------------------------------------------------------------------
@@ -322,18 +286,6 @@ std::optional<Figures> runChild(const QStringList &args)
     if (child.state() != QProcess::NotRunning)
         child.kill();
     return figures;
-}
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spreadOf(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 double ratio(double x, double y)
