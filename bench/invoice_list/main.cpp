@@ -79,7 +79,7 @@ qint64 scrollThrough(QAbstractScrollArea *view)
     return clock.elapsed();
 }
 
-// Reports "frame <ns> scroll <ms> peak <kB> before <kB>" and ends the process, at the first
+// Reports "frame <ns> scroll <ms> peak <kB> before <kB> rows <n>" and ends the process, at the first
 // paint of the list's viewport once `ready` holds. Memory is read at that frame, before any
 // scrolling; "before" is the memory once the first frame of the window has been drawn, when
 // both lists send their request (the application's list screen asks for its rows after its
@@ -102,9 +102,12 @@ public:
               [this, view, scroll] {
                   const long long frame = nowNs();
                   const long peak = peakKb();
-                  const qint64 scrolled = scroll ? scrollThrough(view()) : -1;
-                  std::printf("frame %lld scroll %lld peak %ld before %ld\n", frame, (long long)scrolled, peak,
-                              m_beforeKb);
+                  QAbstractScrollArea *shown = view();
+                  const auto *list = qobject_cast<QAbstractItemView *>(shown);
+                  const int rows = list && list->model() ? list->model()->rowCount() : 0;
+                  const qint64 scrolled = scroll ? scrollThrough(shown) : -1;
+                  std::printf("frame %lld scroll %lld peak %ld before %ld rows %d\n", frame, (long long)scrolled,
+                              peak, m_beforeKb, rows);
                   std::fflush(stdout);
                   QCoreApplication::exit(0);
               })
@@ -260,6 +263,7 @@ struct Figures {
     double scrollMs = -1;
     long peakKb = 0;
     long beforeKb = 0;
+    long rows = 0; // the rows the list held at its first frame
 };
 
 // Runs this program with `args`; the figures it reports, timed from its start.
@@ -270,17 +274,16 @@ std::optional<Figures> runChild(const QStringList &args)
     const long long started = nowNs();
     child.start(QCoreApplication::applicationFilePath(), args);
     std::optional<Figures> figures;
-    while (child.waitForReadyRead(180000)) {
+    // A line may come in pieces; only whole lines are read.
+    while (!figures && (child.canReadLine() || child.waitForReadyRead(180000))) {
+        if (!child.canReadLine())
+            continue;
         const QStringList parts = QString::fromLocal8Bit(child.readLine()).trimmed().split(QLatin1Char(' '));
-        if (parts.size() == 8 && parts[0] == QLatin1String("frame")) {
+        if (parts.size() == 10 && parts[0] == QLatin1String("frame"))
             figures = Figures{double(parts[1].toLongLong() - started) / 1e6, parts[3].toDouble(), parts[5].toLong(),
-                              parts[7].toLong()};
-            break;
-        }
-        if (parts.size() == 2 && parts[0] == QLatin1String("main")) {
+                              parts[7].toLong(), parts[9].toLong()};
+        else if (parts.size() == 2 && parts[0] == QLatin1String("main"))
             figures = Figures{double(parts[1].toLongLong() - started) / 1e6};
-            break;
-        }
     }
     child.waitForFinished(30000);
     if (child.state() != QProcess::NotRunning)
@@ -399,6 +402,14 @@ int compare(int argc, char **argv)
             std::fprintf(stderr, "norvex-bench-invoice-list: a child did not draw its list of %zu\n", invoices);
             return 1;
         }
+        // A list that drew fewer rows than the reply holds did less than the figures say.
+        for (const auto *side : {&c.minimal, &c.list})
+            for (const Figures &f : *side)
+                if (f.rows != long(invoices)) {
+                    std::fprintf(stderr, "norvex-bench-invoice-list: a list of %zu invoices drew %ld rows\n",
+                                 invoices, f.rows);
+                    return 1;
+                }
         printCase(c, invoices == 10000);
         cases.push_back(std::move(c));
     }
