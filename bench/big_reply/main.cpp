@@ -21,15 +21,13 @@
 //   norvex-bench-big-reply --floor URL TOKEN     the floor (child)
 //   norvex-bench-big-reply --noop | --idle        the harness's parts (children)
 
-#include "../child_figures.h"
-#include "core/route/route_helper.h"
-#include "core/theme/app_theme.h"
+#include "../app_session.h"
+#include "../floor_json.h"
+#include "../frame_probe.h"
+#include "../process_figures.h"
 #include "core/utils/settings_keys.h"
-#include "core/utils/url_container.h"
 #include "data/controller/dashboard/dashboard_controller.h"
-#include "data/services/api_client.h"
 #include "server.h"
-#include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -38,7 +36,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -55,11 +52,7 @@ namespace {
 
 namespace bj = boost::json;
 
-using bench::nowNs;
-using bench::peakKb;
-using bench::residentKb;
-using bench::Spread;
-using bench::spreadOf;
+using namespace bench;
 
 // A dashboard of `bytes` or a little more: the usual head, and as many projects as it takes.
 std::string dashboardReply(size_t bytes)
@@ -162,15 +155,6 @@ struct Shown {
     bool loaded = false;
 };
 
-QString textOf(const bj::value *v)
-{
-    if (!v || v->is_null())
-        return {};
-    if (v->is_string())
-        return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
-    return QString::fromStdString(bj::serialize(*v));
-}
-
 class FloorWindow : public QWidget {
 public:
     Shown shown;
@@ -254,21 +238,12 @@ int floorProgram(int argc, char **argv, const QString &url, const QString &token
 int hubProgram(int argc, char **argv, const QString &url, const QString &token, const QString &folder)
 {
     QApplication app(argc, argv);
-    AppTheme::apply(false);
-    auto *store = new tk::SettingsStore(folder + QStringLiteral("/settings.ini"));
+    showSignedInApplication(url, token, folder);
+    // The demo staff user, as an earlier sign-in left them.
+    auto *store = tk::registry().find<tk::SettingsStore>();
     store->setString(SettingsKeys::userType, QStringLiteral("staff"));
-    store->setString(SettingsKeys::currencySymbol, QStringLiteral("Rs."));
     store->setStringList(SettingsKeys::allowedModules,
                          {QStringLiteral("projects"), QStringLiteral("tickets"), QStringLiteral("invoices")});
-    tk::registry().put(store, true);
-    UrlContainer::domainUrl = url;
-    auto *credentials = new tk::MemoryCredentialStore;
-    tk::CredentialStore::setInstance(credentials);
-    QCoro::waitFor(credentials->write(QStringLiteral("access_token"), token));
-    tk::registry().put(new ApiClient(store), true);
-    tk::nav().setRoutes(RouteHelper().table());
-    QWidget *window = tk::nav().view();
-    window->resize(1280, 720);
 
     auto controller = [] {
         return tk::registry().isRegistered<DashboardController>() ? tk::registry().find<DashboardController>()
@@ -287,7 +262,6 @@ int hubProgram(int argc, char **argv, const QString &url, const QString &token, 
     };
     Probe probe(ready, loaded, {});
     app.installEventFilter(&probe);
-    window->show();
     tk::nav().push(RouteHelper::dashboardScreen);
     return app.exec();
 }
@@ -317,36 +291,26 @@ struct Figures {
 
 // Runs this program with `args`: the figures it reports, its first frame timed from its spawn;
 // for the harness's children, the one figure they report.
-std::optional<Figures> runChild(const QStringList &args)
+std::optional<Figures> runFigures(const QStringList &args)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const long long spawned = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    std::optional<Figures> figures;
-    while (!figures && (child.canReadLine() || child.waitForReadyRead(300000))) {
-        const QList<QByteArray> f = child.readLine().trimmed().split(' ');
-        if (f.size() == 12 && f[0] == "frame") {
-            if (f[11] != "1") {
-                std::fprintf(stderr, "norvex-bench-big-reply: %s drew without the dashboard\n",
-                             qPrintable(args.value(0)));
-                break;
-            }
-            const long long frame = f[1].toLongLong(), sent = f[3].toLongLong();
-            figures = Figures{double(frame - spawned) / 1e6, double(frame - sent) / 1e6, f[5].toDouble() / 1e6,
-                              f[7].toLong(), f[9].toLong()};
-        } else if (f.size() == 2 && f[0] == "main") {
-            figures = Figures{double(f[1].toLongLong() - spawned) / 1e6};
-        } else if (f.size() == 2 && f[0] == "idle") {
-            figures = Figures{0, 0, f[1].toDouble() / 1e6};
+    const auto report = runChild(args, {"frame", "main", "idle"}, 300000);
+    if (!report)
+        return std::nullopt;
+    const QList<QByteArray> &f = report->words;
+    if (f.size() == 12 && f[0] == "frame") {
+        if (f[11] != "1") {
+            std::fprintf(stderr, "norvex-bench-big-reply: %s drew without the dashboard\n", qPrintable(args.value(0)));
+            return std::nullopt;
         }
+        const long long frame = f[1].toLongLong(), sent = f[3].toLongLong();
+        return Figures{double(frame - report->startedNs) / 1e6, double(frame - sent) / 1e6, f[5].toDouble() / 1e6,
+                       f[7].toLong(), f[9].toLong()};
     }
-    child.waitForFinished(30000);
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished(1000);
-    }
-    return figures;
+    if (f.size() == 2 && f[0] == "main")
+        return Figures{double(f[1].toLongLong() - report->startedNs) / 1e6};
+    if (f.size() == 2 && f[0] == "idle")
+        return Figures{0, 0, f[1].toDouble() / 1e6};
+    return std::nullopt;
 }
 
 int compare(int argc, char **argv)
@@ -370,9 +334,9 @@ int compare(int argc, char **argv)
 
     std::vector<double> launch, idle;
     for (int i = 0; i < runs; ++i) {
-        if (auto f = runChild({QStringLiteral("--noop")}))
+        if (auto f = runFigures({QStringLiteral("--noop")}))
             launch.push_back(f->frameMs);
-        if (auto f = runChild({QStringLiteral("--idle")}))
+        if (auto f = runFigures({QStringLiteral("--idle")}))
             idle.push_back(f->busyMs);
     }
 
@@ -380,11 +344,11 @@ int compare(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         // Which goes first alternates, so that a machine getting busier weighs on both.
         auto runFloor = [&] {
-            if (auto f = runChild({QStringLiteral("--floor"), url, token}))
+            if (auto f = runFigures({QStringLiteral("--floor"), url, token}))
                 floor.push_back(*f);
         };
         auto runHub = [&] {
-            if (auto f = runChild({QStringLiteral("--hub"), url, token, folder.path()}))
+            if (auto f = runFigures({QStringLiteral("--hub"), url, token, folder.path()}))
                 hub.push_back(*f);
         };
         if (i % 2) {
@@ -412,7 +376,6 @@ int compare(int argc, char **argv)
     std::printf("  %-6s %21s %7s  %21s %7s  %17s  %21s %7s %8s %8s\n", "", "first frame floor/hub", "ratio",
                 "load floor/hub", "ratio", "busy floor/hub", "peak floor/hub", "ratio", "peak", "added");
     std::vector<double> col[11];
-    auto ratio = [](double x, double y) { return y > 0 ? x / y : 0; };
     for (int i = 0; i < runs; ++i) {
         const Figures &f = floor[size_t(i)], &h = hub[size_t(i)];
         const double v[11] = {f.frameMs,

@@ -18,8 +18,11 @@
 //   norvex-bench-invoice-list --app URL TOKEN DIR SCROLL    one application list (child)
 //   norvex-bench-invoice-list --noop                    reports its start and ends (child)
 
-#include "../child_figures.h"
+#include "../app_session.h"
+#include "../frame_probe.h"
 #include "../invoice_replies.h"
+#include "../process_figures.h"
+#include "../rows_model.h"
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/settings_keys.h"
@@ -58,12 +61,7 @@
 namespace {
 
 namespace bj = boost::json;
-
-using bench::nowNs;
-using bench::peakKb;
-using bench::residentKb;
-using bench::Spread;
-using bench::spreadOf;
+using namespace bench;
 
 // Scrolls `view` from top to bottom one page at a time, drawing every step; the time taken.
 qint64 scrollThrough(QAbstractScrollArea *view)
@@ -132,16 +130,8 @@ int keyIndex(const char *key)
     return 0;
 }
 
-class RowModel : public QAbstractListModel {
+class RowModel : public RowsModel<Row> {
 public:
-    std::vector<Row> rows;
-    void setRows(std::vector<Row> fresh)
-    {
-        beginResetModel();
-        rows = std::move(fresh);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &) const override { return int(rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
         static const int number = keyIndex("display_id");
@@ -234,19 +224,7 @@ int applicationList(int argc, char **argv, const QString &url, const QString &to
                     bool scroll)
 {
     QApplication app(argc, argv);
-    AppTheme::apply(false);
-    auto *store = new tk::SettingsStore(folder + QStringLiteral("/settings.ini"));
-    store->setString(SettingsKeys::currencySymbol, QStringLiteral("Rs."));
-    tk::registry().put(store, true);
-    UrlContainer::domainUrl = url;
-    auto *credentials = new tk::MemoryCredentialStore;
-    tk::CredentialStore::setInstance(credentials);
-    QCoro::waitFor(credentials->write(QStringLiteral("access_token"), token));
-    tk::registry().put(new ApiClient(store), true);
-    tk::nav().setRoutes(RouteHelper().table());
-    QWidget *window = tk::nav().view();
-    window->resize(1280, 720);
-    window->show();
+    bench::showSignedInApplication(url, token, folder);
 
     auto screen = [] { return qobject_cast<CrmListScreen *>(tk::nav().currentPage()); };
     Probe probe([screen]() -> QAbstractScrollArea * { return screen() ? screen()->list() : nullptr; },
@@ -267,33 +245,18 @@ struct Figures {
 };
 
 // Runs this program with `args`; the figures it reports, timed from its start.
-std::optional<Figures> runChild(const QStringList &args)
+std::optional<Figures> runFigures(const QStringList &args)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const long long started = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    std::optional<Figures> figures;
-    // A line may come in pieces; only whole lines are read.
-    while (!figures && (child.canReadLine() || child.waitForReadyRead(180000))) {
-        if (!child.canReadLine())
-            continue;
-        const QStringList parts = QString::fromLocal8Bit(child.readLine()).trimmed().split(QLatin1Char(' '));
-        if (parts.size() == 10 && parts[0] == QLatin1String("frame"))
-            figures = Figures{double(parts[1].toLongLong() - started) / 1e6, parts[3].toDouble(), parts[5].toLong(),
-                              parts[7].toLong(), parts[9].toLong()};
-        else if (parts.size() == 2 && parts[0] == QLatin1String("main"))
-            figures = Figures{double(parts[1].toLongLong() - started) / 1e6};
-    }
-    child.waitForFinished(30000);
-    if (child.state() != QProcess::NotRunning)
-        child.kill();
-    return figures;
-}
-
-double ratio(double x, double y)
-{
-    return y > 0 ? x / y : 0;
+    const auto report = runChild(args, {"frame", "main"});
+    if (!report)
+        return std::nullopt;
+    const QList<QByteArray> &parts = report->words;
+    const double ms = double(parts.value(1).toLongLong() - report->startedNs) / 1e6;
+    if (parts.size() == 10 && parts[0] == "frame")
+        return Figures{ms, parts[3].toDouble(), parts[5].toLong(), parts[7].toLong(), parts[9].toLong()};
+    if (parts.size() == 2 && parts[0] == "main")
+        return Figures{ms};
+    return std::nullopt;
 }
 
 struct Case {
@@ -358,7 +321,7 @@ int compare(int argc, char **argv)
     // The harness: starting a process of this program, up to its main().
     std::vector<double> launch;
     for (int i = 0; i < runs; ++i)
-        if (auto f = runChild({QStringLiteral("--noop")}))
+        if (auto f = runFigures({QStringLiteral("--noop")}))
             launch.push_back(f->frameMs);
     const Spread overhead = spreadOf(launch);
     std::printf("\nHarness overhead, start of a process up to its main() (part of every figure below):\n"
@@ -383,11 +346,11 @@ int compare(int argc, char **argv)
         for (int i = 0; i < runs; ++i) {
             // Which goes first alternates, so that a machine getting busier weighs on both.
             auto minimal = [&] {
-                if (auto f = runChild({QStringLiteral("--minimal"), url, bearer, scroll}))
+                if (auto f = runFigures({QStringLiteral("--minimal"), url, bearer, scroll}))
                     c.minimal.push_back(*f);
             };
             auto list = [&] {
-                if (auto f = runChild({QStringLiteral("--app"), url, bearer, folder.path(), scroll}))
+                if (auto f = runFigures({QStringLiteral("--app"), url, bearer, folder.path(), scroll}))
                     c.list.push_back(*f);
             };
             if (i % 2) {

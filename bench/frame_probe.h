@@ -1,58 +1,13 @@
 #pragma once
-// What the benchmarks that time fresh processes share: the clock every process of the machine
-// reads alike, the process's own memory, and the spread of a figure over the runs.
+// How a benchmark's child sees its frames: the window's first, when it sends its request, and
+// the first that shows what it waits for.
 
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 #include <functional>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace bench {
-
-// Nanoseconds on the clock every process of the machine shares.
-inline long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The peak resident memory of this program since it started. (Not getrusage(): across the
-// exec that starts a child it keeps the peak of the parent that forked it.)
-inline long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-inline long residentKb()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-inline Spread spreadOf(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
 
 // Watches every paint of the program: once the window's first frame is drawn it calls
 // `atFirstFrame` (where a child notes its memory and sends its request); after that, once the
