@@ -18,7 +18,11 @@
 //   norvex-bench-invoice-list --app URL TOKEN DIR SCROLL    one application list (child)
 //   norvex-bench-invoice-list --noop                    reports its start and ends (child)
 
+#include "../app_session.h"
+#include "../frame_probe.h"
 #include "../invoice_replies.h"
+#include "../process_figures.h"
+#include "../rows_model.h"
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/settings_keys.h"
@@ -57,32 +61,7 @@
 namespace {
 
 namespace bj = boost::json;
-
-// Nanoseconds on the clock every process of the machine shares.
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The peak resident memory of this program since it started. (Not getrusage(): across the
-// exec that starts a child it keeps the peak of the parent that forked it.)
-long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-long residentKb()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using namespace bench;
 
 // Scrolls `view` from top to bottom one page at a time, drawing every step; the time taken.
 qint64 scrollThrough(QAbstractScrollArea *view)
@@ -98,57 +77,43 @@ qint64 scrollThrough(QAbstractScrollArea *view)
     return clock.elapsed();
 }
 
-// Reports "frame <ns> scroll <ms> peak <kB> before <kB>" and ends the process, at the first
+// Reports "frame <ns> scroll <ms> peak <kB> before <kB> rows <n>" and ends the process, at the first
 // paint of the list's viewport once `ready` holds. Memory is read at that frame, before any
 // scrolling; "before" is the memory once the first frame of the window has been drawn, when
 // both lists send their request (the application's list screen asks for its rows after its
 // first frame, and the minimal list is made to do the same), so that the difference is what
 // the reply and its rows cost.
-class Probe : public QObject {
+class Probe : public bench::FrameProbe {
 public:
     Probe(std::function<QAbstractScrollArea *()> view, std::function<bool()> ready, bool scroll,
           std::function<void()> afterFirstFrame = {})
-        : m_view(std::move(view)), m_ready(std::move(ready)), m_scroll(scroll),
-          m_afterFirstFrame(std::move(afterFirstFrame))
+        : FrameProbe(
+              [this, afterFirstFrame = std::move(afterFirstFrame)] {
+                  m_beforeKb = residentKb();
+                  if (afterFirstFrame)
+                      afterFirstFrame();
+              },
+              [view, ready = std::move(ready)](QObject *watched) {
+                  QAbstractScrollArea *shown = view();
+                  return shown && watched == shown->viewport() && ready();
+              },
+              [this, view, scroll] {
+                  const long long frame = nowNs();
+                  const long peak = peakKb();
+                  QAbstractScrollArea *shown = view();
+                  const auto *list = qobject_cast<QAbstractItemView *>(shown);
+                  const int rows = list && list->model() ? list->model()->rowCount() : 0;
+                  const qint64 scrolled = scroll ? scrollThrough(shown) : -1;
+                  std::printf("frame %lld scroll %lld peak %ld before %ld rows %d\n", frame, (long long)scrolled,
+                              peak, m_beforeKb, rows);
+                  std::fflush(stdout);
+                  QCoreApplication::exit(0);
+              })
     {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_done)
-            return false;
-        if (!m_framed) {
-            m_framed = true;
-            QTimer::singleShot(0, [this] {
-                m_beforeKb = residentKb();
-                if (m_afterFirstFrame)
-                    m_afterFirstFrame();
-            });
-        }
-        QAbstractScrollArea *view = m_view();
-        if (!view || watched != view->viewport() || !m_ready())
-            return false;
-        m_done = true;
-        QTimer::singleShot(0, [this, view] {
-            const long long frame = nowNs();
-            const long peak = peakKb();
-            const qint64 scroll = m_scroll ? scrollThrough(view) : -1;
-            std::printf("frame %lld scroll %lld peak %ld before %ld\n", frame, (long long)scroll, peak, m_beforeKb);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-        return false;
     }
 
 private:
-    std::function<QAbstractScrollArea *()> m_view;
-    std::function<bool()> m_ready;
-    bool m_scroll;
-    std::function<void()> m_afterFirstFrame;
     long m_beforeKb = 0;
-    bool m_framed = false;
-    bool m_done = false;
 };
 
 // ---- the minimal list ---------------------------------------------------------------------
@@ -165,16 +130,8 @@ int keyIndex(const char *key)
     return 0;
 }
 
-class RowModel : public QAbstractListModel {
+class RowModel : public RowsModel<Row> {
 public:
-    std::vector<Row> rows;
-    void setRows(std::vector<Row> fresh)
-    {
-        beginResetModel();
-        rows = std::move(fresh);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &) const override { return int(rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
         static const int number = keyIndex("display_id");
@@ -267,19 +224,7 @@ int applicationList(int argc, char **argv, const QString &url, const QString &to
                     bool scroll)
 {
     QApplication app(argc, argv);
-    AppTheme::apply(false);
-    auto *store = new tk::SettingsStore(folder + QStringLiteral("/settings.ini"));
-    store->setString(SettingsKeys::currencySymbol, QStringLiteral("Rs."));
-    tk::registry().put(store, true);
-    UrlContainer::domainUrl = url;
-    auto *credentials = new tk::MemoryCredentialStore;
-    tk::CredentialStore::setInstance(credentials);
-    QCoro::waitFor(credentials->write(QStringLiteral("access_token"), token));
-    tk::registry().put(new ApiClient(store), true);
-    tk::nav().setRoutes(RouteHelper().table());
-    QWidget *window = tk::nav().view();
-    window->resize(1280, 720);
-    window->show();
+    bench::showSignedInApplication(url, token, folder);
 
     auto screen = [] { return qobject_cast<CrmListScreen *>(tk::nav().currentPage()); };
     Probe probe([screen]() -> QAbstractScrollArea * { return screen() ? screen()->list() : nullptr; },
@@ -296,49 +241,22 @@ struct Figures {
     double scrollMs = -1;
     long peakKb = 0;
     long beforeKb = 0;
+    long rows = 0; // the rows the list held at its first frame
 };
 
 // Runs this program with `args`; the figures it reports, timed from its start.
-std::optional<Figures> runChild(const QStringList &args)
+std::optional<Figures> runFigures(const QStringList &args)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const long long started = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    std::optional<Figures> figures;
-    while (child.waitForReadyRead(180000)) {
-        const QStringList parts = QString::fromLocal8Bit(child.readLine()).trimmed().split(QLatin1Char(' '));
-        if (parts.size() == 8 && parts[0] == QLatin1String("frame")) {
-            figures = Figures{double(parts[1].toLongLong() - started) / 1e6, parts[3].toDouble(), parts[5].toLong(),
-                              parts[7].toLong()};
-            break;
-        }
-        if (parts.size() == 2 && parts[0] == QLatin1String("main")) {
-            figures = Figures{double(parts[1].toLongLong() - started) / 1e6};
-            break;
-        }
-    }
-    child.waitForFinished(30000);
-    if (child.state() != QProcess::NotRunning)
-        child.kill();
-    return figures;
-}
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread spreadOf(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
-double ratio(double x, double y)
-{
-    return y > 0 ? x / y : 0;
+    const auto report = runChild(args, {"frame", "main"});
+    if (!report)
+        return std::nullopt;
+    const QList<QByteArray> &parts = report->words;
+    const double ms = double(parts.value(1).toLongLong() - report->startedNs) / 1e6;
+    if (parts.size() == 10 && parts[0] == "frame")
+        return Figures{ms, parts[3].toDouble(), parts[5].toLong(), parts[7].toLong(), parts[9].toLong()};
+    if (parts.size() == 2 && parts[0] == "main")
+        return Figures{ms};
+    return std::nullopt;
 }
 
 struct Case {
@@ -403,7 +321,7 @@ int compare(int argc, char **argv)
     // The harness: starting a process of this program, up to its main().
     std::vector<double> launch;
     for (int i = 0; i < runs; ++i)
-        if (auto f = runChild({QStringLiteral("--noop")}))
+        if (auto f = runFigures({QStringLiteral("--noop")}))
             launch.push_back(f->frameMs);
     const Spread overhead = spreadOf(launch);
     std::printf("\nHarness overhead, start of a process up to its main() (part of every figure below):\n"
@@ -428,11 +346,11 @@ int compare(int argc, char **argv)
         for (int i = 0; i < runs; ++i) {
             // Which goes first alternates, so that a machine getting busier weighs on both.
             auto minimal = [&] {
-                if (auto f = runChild({QStringLiteral("--minimal"), url, bearer, scroll}))
+                if (auto f = runFigures({QStringLiteral("--minimal"), url, bearer, scroll}))
                     c.minimal.push_back(*f);
             };
             auto list = [&] {
-                if (auto f = runChild({QStringLiteral("--app"), url, bearer, folder.path(), scroll}))
+                if (auto f = runFigures({QStringLiteral("--app"), url, bearer, folder.path(), scroll}))
                     c.list.push_back(*f);
             };
             if (i % 2) {
@@ -447,6 +365,14 @@ int compare(int argc, char **argv)
             std::fprintf(stderr, "norvex-bench-invoice-list: a child did not draw its list of %zu\n", invoices);
             return 1;
         }
+        // A list that drew fewer rows than the reply holds did less than the figures say.
+        for (const auto *side : {&c.minimal, &c.list})
+            for (const Figures &f : *side)
+                if (f.rows != long(invoices)) {
+                    std::fprintf(stderr, "norvex-bench-invoice-list: a list of %zu invoices drew %ld rows\n",
+                                 invoices, f.rows);
+                    return 1;
+                }
         printCase(c, invoices == 10000);
         cases.push_back(std::move(c));
     }

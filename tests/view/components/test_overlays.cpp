@@ -1,11 +1,14 @@
-// Sheets, dialogs, the back guard and the snack bars.
+// Sheets, dialogs (the date picker among them), the back guard and the snack bars.
 
 #include "core/helper/app_exit.h"
+#include "core/theme/app_theme.h"
 #include "norvex/app_host.h"
 #include "support/test_support.h"
 #include "tk/navigator.h"
+#include "tk/translations.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/components/bottom_sheet/custom_bottom_sheet.h"
+#include "view/components/dialog/date_picker_dialog.h"
 #include "view/components/dialog/exit_dialog.h"
 #include "view/components/dialog/warning_alert_dialog.h"
 #include "view/components/snackbar/custom_snackbar.h"
@@ -13,9 +16,16 @@
 #include "view/components/will_pop_widget.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QVariantAnimation>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -126,6 +136,61 @@ private slots:
         showExitDialog();
         QTest::mouseClick(dialogButton("dialogYesButton"), Qt::LeftButton);
         QCOMPARE(host.exits, QList<int>{0});
+    }
+
+    // Every form's date picker is this one dialog: it opens on the given day kept within its
+    // bounds, and like the toolkit's own controls it speaks English whatever the language.
+    void theDatePickerOpensWithinItsBoundsInEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDate>("initial");
+        QTest::addColumn<QDate>("shown");
+        const QDate first(2020, 1, 1), last(2030, 1, 1); // the bounds the test opens it with
+        QTest::newRow("a day inside") << "en" << QDate(2026, 12, 16) << QDate(2026, 12, 16);
+        QTest::newRow("after the last day") << "en" << QDate(2031, 5, 2) << last;
+        QTest::newRow("before the first day") << "en" << QDate(2019, 12, 31) << first;
+        QTest::newRow("in Arabic") << "ar" << QDate(2026, 12, 16) << QDate(2026, 12, 16);
+    }
+    void theDatePickerOpensWithinItsBoundsInEnglish()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDate, initial);
+        QFETCH(QDate, shown);
+        auto &t = tk::Translations::instance();
+        t.addTable(QStringLiteral("ar_SA"), {{QStringLiteral("Cancel"), QStringLiteral("إلغاء")},
+                                            {QStringLiteral("OK"), QStringLiteral("موافق")}});
+        t.setLanguage(language);
+        const auto restore = qScopeGuard([&t] {
+            tk::nav().reset();
+            t.clear();
+            t.setLanguage(QStringLiteral("en"));
+        });
+        // The wait owns what it writes to: it may end after this test when a check fails.
+        const auto picked = std::make_shared<std::optional<QDate>>();
+        auto pick = [](std::shared_ptr<std::optional<QDate>> out, QDate from) -> QCoro::Task<> {
+            *out = co_await CalendarDialog::pick(from, QDate(2020, 1, 1), QDate(2030, 1, 1));
+        };
+        // In the program's own look: its fonts and style sheet set the calendar's row heights.
+        AppTheme::registerFonts();
+        AppTheme::apply(true);
+        tk::nav().view()->resize(700, 900);
+        tk::nav().view()->show();
+        pick(picked, initial);
+        auto *picker = qobject_cast<CalendarDialog *>(tk::nav().topOverlay());
+        QVERIFY(picker);
+        QCOMPARE(picker->calendar()->selectedDate(), shown);
+        QCOMPARE(picker->calendar()->locale().language(), QLocale::English);
+        // All of the month shows: the day names and six weeks, none scrolled out of sight.
+        auto *days = picker->calendar()->findChild<QTableView *>();
+        QVERIFY(days);
+        QTRY_VERIFY(days->isVisible());
+        QVERIFY2(days->verticalHeader()->length() <= days->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(days->verticalHeader()->length()).arg(days->viewport()->height())));
+        QCOMPARE(days->verticalScrollBar()->value(), 0);
+        QCOMPARE(dialogButton("datePickerCancel")->text(), QStringLiteral("Cancel"));
+        QCOMPARE(dialogButton("datePickerOk")->text(), QStringLiteral("OK"));
+        dialogButton("datePickerOk")->click();
+        QTRY_COMPARE(picked->value_or(QDate()), shown);
     }
 
     void aBottomSheetShowsItsChildAndCloses()

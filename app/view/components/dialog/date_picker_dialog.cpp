@@ -3,11 +3,13 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
-#include "view/components/rounded_button.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -16,8 +18,11 @@ CalendarDialog::CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDat
 {
     setObjectName(QStringLiteral("datePickerDialog"));
     setProperty("overlayMaxWidth", 380);
+    // English in every language, month and day names included, as the toolkit's own controls.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
+    m_calendar->setLocale(english);
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(firstDate, lastDate);
@@ -35,23 +40,39 @@ CalendarDialog::CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDat
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     connect(m_calendar, &QCalendarWidget::activated, this, &CalendarDialog::choose);
 
-    auto *cancel = new RoundedButton(QStringLiteral("Cancel"), [this] { tk::nav().closeOverlay(m_overlayId); },
-                                     QColor(0x44, 0x44, 0x44), Qt::white, 12, 8, this);
-    cancel->setObjectName(QStringLiteral("datePickerCancel"));
-    auto *ok = new RoundedButton(QStringLiteral("OK"), [this] { choose(m_calendar->selectedDate()); },
-                                 ColorResources::gold, Qt::black, 12, 8, this);
-    ok->setObjectName(QStringLiteral("datePickerOk"));
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
+    buttons->setSpacing(6);
+    buttons->addStretch(1);
+    auto button = [&](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFont(AppTheme::font(14, QFont::Bold));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; padding: 8px 14px; border: none; }"
+                                        "QPushButton:focus { background: rgba(212,175,55,40); border-radius: 6px; }"));
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(button("datePickerCancel", QStringLiteral("Cancel")), &QPushButton::clicked, this,
+            [this] { tk::nav().closeOverlay(m_overlayId); });
+    connect(button("datePickerOk", QStringLiteral("OK")), &QPushButton::clicked, this,
+            [this] { choose(m_calendar->selectedDate()); });
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    column->setContentsMargins(16, 16, 16, 12);
+    column->setSpacing(10);
     column->addWidget(m_calendar);
     column->addLayout(buttons);
     setFocusProxy(m_calendar);
+    // The calendar's own size hint gives its seven rows (the day names, six weeks) less height
+    // than they take, so the view scrolled its last week out of sight: the calendar asks for
+    // its navigation bar and the seven rows at their least height, with the line between rows.
+    auto *days = m_calendar->findChild<QTableView *>();
+    auto *bar = m_calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    if (days && bar)
+        m_calendar->setMinimumHeight(bar->sizeHint().height() + 7 * (days->verticalHeader()->minimumSectionSize() + 1) +
+                                     2 * days->frameWidth());
 }
 
 int CalendarDialog::open()
@@ -72,14 +93,14 @@ void CalendarDialog::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x3A, 0x3A, 0x3A), 1));
     p.setBrush(AppTheme::current().card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 QCoro::Task<std::optional<QDate>> CalendarDialog::pick(QDate initialDate, QDate firstDate, QDate lastDate)
 {
     auto *dialog = new CalendarDialog(initialDate, firstDate, lastDate);
     const QVariant result = co_await tk::nav().waitForOverlay(dialog->open());
-    if (result.canConvert<QDate>() && result.toDate().isValid())
+    if (result.typeId() == QMetaType::QDate && result.toDate().isValid())
         co_return result.toDate();
     co_return std::nullopt;
 }

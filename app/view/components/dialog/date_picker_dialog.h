@@ -1,9 +1,13 @@
 #pragma once
-// The date picker: a month calendar in a dialog, opened on a date, that offers only the days
-// from `firstDate` to `lastDate` (both included). A chosen day (a click, Enter, or "OK")
-// closes it with that date; "Cancel", Escape or a tap outside close it with none.
+// The date picker of every screen: a month calendar in a dialog, opened on a date (kept within
+// the range), that offers only the days from `firstDate` to `lastDate` (both included); each
+// caller gives the bounds of its own form. A chosen day (a click, Enter, or "OK") closes it with
+// that date; "Cancel", Escape, a tap outside, or its route going close it with none.
 //
 //   const std::optional<QDate> date = co_await CalendarDialog::pick(current, first, last);
+//
+// Like the toolkit's other standard controls it speaks English in every language: its two
+// buttons are not translated.
 
 #include <QDate>
 #include <QWidget>

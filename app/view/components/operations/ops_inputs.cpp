@@ -2,17 +2,12 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
-#include "tk/navigator.h"
-#include "tk/translations.h"
 #include "tk/widgets/icons.h"
+#include "view/components/dialog/date_picker_dialog.h"
 #include "view/components/look.h"
 
-#include <QCalendarWidget>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ops {
 
@@ -75,82 +70,6 @@ QString dateText(const QDate &date)
 
 } // namespace ops
 
-namespace {
-
-// The dialog's content: the calendar over "Cancel" and "OK".
-class DatePickerPanel : public QWidget {
-public:
-    DatePickerPanel(QDate initial, QDate first, QDate last)
-    {
-        setObjectName(QStringLiteral("datePicker"));
-        setProperty("overlayMaxWidth", 360);
-        setAutoFillBackground(false);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 16, 16, 12);
-        column->setSpacing(10);
-        calendar = new QCalendarWidget;
-        calendar->setObjectName(QStringLiteral("datePickerCalendar"));
-        calendar->setDateRange(first, last);
-        calendar->setSelectedDate(std::clamp(initial, first, last));
-        calendar->setGridVisible(false);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        calendar->setStyleSheet(QStringLiteral(
-            "QCalendarWidget QWidget { background: #1E1E1E; color: white; alternate-background-color: #1E1E1E; }"
-            "QCalendarWidget QToolButton { color: #D4AF37; font-weight: bold; padding: 4px; }"
-            "QCalendarWidget QAbstractItemView:enabled { color: white; selection-background-color: #D4AF37;"
-            " selection-color: black; }"
-            "QCalendarWidget QAbstractItemView:disabled { color: #555555; }"));
-        column->addWidget(calendar);
-        auto *row = new QHBoxLayout;
-        row->addStretch(1);
-        cancel = new QPushButton(tk::tr("Cancel"));
-        cancel->setObjectName(QStringLiteral("datePickerCancel"));
-        ok = new QPushButton(tk::tr("OK"));
-        ok->setObjectName(QStringLiteral("datePickerOk"));
-        for (QPushButton *b : {cancel, ok}) {
-            b->setFlat(true);
-            b->setCursor(Qt::PointingHandCursor);
-            b->setFont(AppTheme::font(14, QFont::Bold));
-            b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; padding: 8px 14px; border: none; }"
-                                            "QPushButton:focus { background: rgba(212,175,55,40); border-radius: 6px; }"));
-            row->addWidget(b);
-        }
-        column->addLayout(row);
-        setFocusProxy(calendar);
-    }
-
-    QCalendarWidget *calendar;
-    QPushButton *cancel;
-    QPushButton *ok;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x3A, 0x3A, 0x3A), 1));
-        p.setBrush(QColor(0x1E, 0x1E, 0x1E));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
-} // namespace
-
-QCoro::Task<std::optional<QDate>> DatePickerDialog::pick(QDate initial, QDate first, QDate last)
-{
-    auto *panel = new DatePickerPanel(initial, first, last);
-    const int id = tk::nav().showOverlay(tk::OverlayKind::Dialog, panel);
-    QObject::connect(panel->cancel, &QPushButton::clicked, panel, [id] { tk::nav().closeOverlay(id); });
-    QObject::connect(panel->ok, &QPushButton::clicked, panel,
-                     [id, panel] { tk::nav().closeOverlay(id, panel->calendar->selectedDate()); });
-    QObject::connect(panel->calendar, &QCalendarWidget::activated, panel,
-                     [id](QDate date) { tk::nav().closeOverlay(id, date); });
-    const QVariant result = co_await tk::nav().waitForOverlay(id);
-    if (result.typeId() == QMetaType::QDate && result.toDate().isValid())
-        co_return result.toDate();
-    co_return std::nullopt;
-}
-
 OpsDateBox::OpsDateBox(const QString &prefix, const QDate &date, const QDate &first, const QDate &last,
                        QWidget *parent)
     : QAbstractButton(parent), m_prefix(prefix), m_date(date), m_first(first), m_last(last)
@@ -191,7 +110,7 @@ QCoro::Task<> OpsDateBox::choose()
         co_return;
     m_choosing = true;
     QPointer<OpsDateBox> self(this);
-    const std::optional<QDate> picked = co_await DatePickerDialog::pick(m_date, m_first, m_last);
+    const std::optional<QDate> picked = co_await CalendarDialog::pick(m_date, m_first, m_last);
     if (!self)
         co_return;
     m_choosing = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The inputs of the operations forms: text fields and drop-downs in the forms' look (filled
-// 0xFF2A2A2A, a 0xFF3A3A3A border, white text, grey labels), the date box that opens the date
-// picker, and the date picker itself (a dialog with a first and a last date).
+// 0xFF2A2A2A, a 0xFF3A3A3A border, white text, grey labels) and the date box that opens the
+// date picker (CalendarDialog) on its form's first and last date.
 
 #include "view/components/custom_drop_down_text_field.h"
 #include "view/components/custom_text_field.h"
@@ -36,16 +36,9 @@ QString dateText(const QDate &date);
 
 } // namespace ops
 
-// A date picker in a dialog: the month of `initial` (kept within the range), the days from
-// `first` to `last` selectable. Gives the picked date, or none when cancelled or closed.
-class DatePickerDialog {
-public:
-    DatePickerDialog() = delete;
-    static QCoro::Task<std::optional<QDate>> pick(QDate initial, QDate first, QDate last);
-};
-
 // A box across the form: `prefix` + the date as "yyyy-MM-dd", a gold calendar icon at its end.
-// A press (or Enter / Space) opens the date picker; a picked date replaces the shown one.
+// A press (or Enter / Space) opens the date picker on the days from `first` to `last`; a picked
+// date replaces the shown one.
 class OpsDateBox : public QAbstractButton {
     Q_OBJECT
 public:
