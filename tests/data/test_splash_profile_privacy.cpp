@@ -198,12 +198,18 @@ private slots:
         QTest::newRow("description") << R"({"data": {"description": "<p>C</p>"}})" << "<p>C</p>";
         QTest::newRow("nothing") << R"({"data": {"title": "x"}})" << "";
         QTest::newRow("not json") << "<html>" << "";
+        // Read from the JSON the request decoded on a worker.
+        const QString longer = QStringLiteral("<p>%1</p>").arg(QString(400 * 1024, QLatin1Char('d')));
+        QTest::newRow("a large page") << QStringLiteral(R"({"data": {"content": "%1"}})").arg(longer) << longer;
     }
     void privacyDocument()
     {
         QFETCH(QString, body);
         QFETCH(QString, document);
-        QCOMPARE(PrivacyController::documentOf(body), document);
+        world->server.script("knowledge_base/privacy-policy", testing::reply(200, body.toStdString()));
+        auto *c = tk::registry().put(new PrivacyController(tk::registry().put(new PrivacyRepo(world->api))));
+        await(c->loadData());
+        QCOMPARE(c->document, document);
     }
 
     void thePrivacyPageIsFetchedWithoutTheToken()

@@ -6,21 +6,17 @@
 
 #include <boost/json/object.hpp>
 
-QString PrivacyController::documentOf(const QString &reply)
+QString PrivacyController::documentOf(const boost::json::value &v)
 {
-    try {
-        const auto v = tk::json::parse(reply);
-        const auto *data = v.is_object() ? v.get_object().if_contains("data") : nullptr;
-        if (!data)
-            return QString();
-        if (data->is_string())
-            return tk::json::toQString(data->get_string());
-        if (data->is_object())
-            for (const char *key : {"content", "description"})
-                if (const auto *text = data->get_object().if_contains(key); text && text->is_string())
-                    return tk::json::toQString(text->get_string());
-    } catch (const tk::json::ReadError &) {
-    }
+    const auto *data = v.is_object() ? v.get_object().if_contains("data") : nullptr;
+    if (!data)
+        return QString();
+    if (data->is_string())
+        return tk::json::toQString(data->get_string());
+    if (data->is_object())
+        for (const char *key : {"content", "description"})
+            if (const auto *text = data->get_object().if_contains(key); text && text->is_string())
+                return tk::json::toQString(text->get_string());
     return QString();
 }
 
@@ -31,7 +27,8 @@ QCoro::Task<> PrivacyController::loadData()
     if (!alive)
         co_return;
     if (result.statusCode == 200)
-        document = documentOf(result.responseJson);
+        // The JSON the request parsed (on a worker when the reply is large), not its text again.
+        document = result.json ? documentOf(*result.json) : QString();
     else
         CustomSnackBar::error({result.message});
     isLoading = false;

@@ -5,6 +5,9 @@
 #include <qcoro/qcorotask.h>
 
 class PrivacyRepo;
+namespace boost::json {
+class value;
+}
 
 class PrivacyController : public tk::Controller {
     Q_OBJECT
@@ -22,5 +25,5 @@ public:
     QCoro::Task<> loadData();
 
     // "data" when it is a text, else "data"."content", else "data"."description".
-    static QString documentOf(const QString &reply);
+    static QString documentOf(const boost::json::value &reply);
 };

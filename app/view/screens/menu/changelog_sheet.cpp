@@ -109,8 +109,11 @@ Changelog Changelog::read(const ResponseModel &reply)
     Changelog out;
     if (reply.statusCode == 200) {
         try {
-            const auto value = tk::json::parse(reply.responseJson);
-            const auto *root = value.if_object();
+            // The JSON the request parsed (on a worker when the reply is large), else the text.
+            std::shared_ptr<const boost::json::value> value = reply.json;
+            if (!value)
+                value = std::make_shared<const boost::json::value>(tk::json::parse(reply.responseJson));
+            const auto *root = value->if_object();
             const auto *success = root ? root->if_contains("success") : nullptr;
             const auto *data = root ? root->if_contains("data") : nullptr;
             if (success && success->is_bool() && success->get_bool() && data && data->is_object()) {

@@ -5,6 +5,7 @@
 #include "core/utils/url_container.h"
 #include "data/model/global/action_reply.h"
 #include "data/services/api_client.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
@@ -199,9 +200,7 @@ QCoro::Task<> CreateTaskSheet::submit()
     if (reply.statusCode == 200 || reply.statusCode == 201) {
         try {
             // An empty reply counts as one that says it succeeded.
-            const ActionReply result = reply.responseJson.isEmpty()
-                                           ? ActionReply{true, {}}
-                                           : tk::json::parseAs<ActionReply>(reply.responseJson);
+            const ActionReply result = reply.responseJson.isEmpty() ? ActionReply{true, {}} : readReply<ActionReply>(reply);
             if (result.success) {
                 if (self)
                     close();

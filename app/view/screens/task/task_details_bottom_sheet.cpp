@@ -5,6 +5,7 @@
 #include "core/utils/url_container.h"
 #include "data/model/global/action_reply.h"
 #include "data/services/api_client.h"
+#include "data/services/reply_decoder.h"
 #include "data/services/permission_service.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
@@ -299,7 +300,7 @@ QCoro::Task<> TaskDetailsBottomSheet::updateStatus(int statusId)
         reply = co_await api->request(url, QStringLiteral("post"), body, {.passHeader = true});
     if (reply.statusCode == 200 && !reply.responseJson.isEmpty()) {
         try {
-            const ActionReply result = tk::json::parseAs<ActionReply>(reply.responseJson);
+            const ActionReply result = readReply<ActionReply>(reply);
             if (result.success) {
                 if (self) {
                     currentStatusId = id;
@@ -340,7 +341,7 @@ QCoro::Task<> TaskDetailsBottomSheet::postComment()
         reply = co_await api->request(url, QStringLiteral("post"), body, {.passHeader = true});
     try {
         const bool posted = reply.statusCode == 200 && !reply.responseJson.isEmpty() &&
-                            tk::json::parseAs<ActionReply>(reply.responseJson).success;
+                            readReply<ActionReply>(reply).success;
         if (posted) {
             if (self)
                 noteController->clear();

@@ -6,6 +6,7 @@
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
 #include "data/services/permission_service.h"
+#include "data/services/reply_decoder.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
@@ -333,7 +334,7 @@ QCoro::Task<> TasksScreen::loadTasks()
     ResponseModel reply;
     if (apiClient)
         reply = co_await apiClient->request(UrlContainer::baseUrl() + QStringLiteral("tasks"), QStringLiteral("get"),
-                                            {}, {.passHeader = true});
+                                            {}, {.passHeader = true}, readerOf<TasksModel>());
     if (!self || load != m_loadSerial)
         co_return;
     applyReply(reply);
@@ -348,12 +349,13 @@ void TasksScreen::applyReply(const ResponseModel &reply)
         selectedTask.reset();
         return;
     }
-    if (reply.statusCode != 200 || reply.responseJson.isEmpty()) {
+    if (reply.statusCode != 200 || !reply.hasBody) {
         errorMessage = reply.failureText(tk::tr("Failed to load tasks."));
         return;
     }
     try {
-        const TasksModel model = tk::json::parseAs<TasksModel>(reply.responseJson);
+        // Read where the reply was decoded, on a worker when it is large.
+        const TasksModel model = readReply<TasksModel>(reply);
         if (model.success != true) {
             errorMessage = model.message ? *model.message : reply.failureText(tk::tr("Failed to load tasks."));
             return;

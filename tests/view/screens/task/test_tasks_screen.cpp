@@ -197,6 +197,35 @@ private slots:
         QVERIFY(!screen->findChild<CustomLoader *>()->isVisible());
     }
 
+    // A list too large to read on the UI thread is read where the reply is decoded; it shows
+    // like any other, and one that does not read fails whole with the reader's error.
+    void aLargeList_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable") << true;
+        QTest::newRow("one row that is not a task") << false;
+    }
+    void aLargeList()
+    {
+        QFETCH(bool, readable);
+        std::vector<std::string> rows;
+        for (int i = 1; i <= 4000; ++i)
+            rows.push_back(row(std::to_string(i), "Task number " + std::to_string(i), "1",
+                               "A description long enough to make the list large"));
+        if (!readable)
+            rows.back() = "17";
+        world->server.script("tasks", reply(200, list(rows)));
+        QVERIFY(open(700));
+        if (readable) {
+            QCOMPARE(screen->tasks.size(), qsizetype(4000));
+            QCOMPARE(screen->tasks.last()->title, Text(QStringLiteral("Task number 4000")));
+            QVERIFY(!screen->errorMessage);
+        } else {
+            QVERIFY2(screen->errorMessage.value_or(QString()).startsWith(QStringLiteral("Failed to load tasks: ")),
+                     qPrintable(screen->errorMessage.value_or(QString())));
+        }
+    }
+
     void theErrorPanelsButtons()
     {
         world->server.script("tasks", reply(500, "", 1));
