@@ -46,11 +46,18 @@ const QByteArray &reply(int rows)
     return it->second;
 }
 
+double secondsOf(const std::chrono::steady_clock::duration &d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
 // The floor: Boost.JSON parses the bytes, and each row's 58 keys are looked up and their texts
-// taken.
-std::size_t floorRead(const QByteArray &body)
+// taken. Its time runs until the rows are read: the parsed value is let go after it, as the
+// program's record is let go outside its time (a program keeps what it decoded).
+double floorRead(const QByteArray &body)
 {
     static const auto keys = Invoice::keys();
+    const auto start = std::chrono::steady_clock::now();
     const bj::value json = bj::parse(bj::string_view(body.constData(), std::size_t(body.size())));
     std::size_t taken = 0;
     for (const bj::value &row : json.at("data").as_array()) {
@@ -59,12 +66,8 @@ std::size_t floorRead(const QByteArray &body)
             if (const bj::value *v = o.if_contains(field.key); v && v->is_string())
                 taken += v->get_string().size();
     }
-    return taken;
-}
-
-double secondsOf(const std::chrono::steady_clock::duration &d)
-{
-    return std::chrono::duration<double>(d).count();
+    benchmark::DoNotOptimize(taken);
+    return secondsOf(std::chrono::steady_clock::now() - start);
 }
 
 void decodeInvoiceList(benchmark::State &state)
@@ -76,11 +79,9 @@ void decodeInvoiceList(benchmark::State &state)
     }
     double program = 0, floor = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(floorRead(body));
-        floor += secondsOf(std::chrono::steady_clock::now() - start);
+        floor += floorRead(body);
 
-        start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         DecodedReply decoded = decodeReply({QByteArrayLiteral("application/json; charset=utf-8"), body,
                                             readerOf<InvoicesModel>()});
         const double took = secondsOf(std::chrono::steady_clock::now() - start);

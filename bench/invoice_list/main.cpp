@@ -18,8 +18,9 @@
 //   norvex-bench-invoice-list --app URL TOKEN DIR SCROLL    one application list (child)
 //   norvex-bench-invoice-list --noop                    reports its start and ends (child)
 
-#include "../invoice_replies.h"
 #include "../app_session.h"
+#include "../frame_probe.h"
+#include "../invoice_replies.h"
 #include "../process_figures.h"
 #include "../rows_model.h"
 #include "core/route/route_helper.h"
@@ -76,57 +77,43 @@ qint64 scrollThrough(QAbstractScrollArea *view)
     return clock.elapsed();
 }
 
-// Reports "frame <ns> scroll <ms> peak <kB> before <kB>" and ends the process, at the first
+// Reports "frame <ns> scroll <ms> peak <kB> before <kB> rows <n>" and ends the process, at the first
 // paint of the list's viewport once `ready` holds. Memory is read at that frame, before any
 // scrolling; "before" is the memory once the first frame of the window has been drawn, when
 // both lists send their request (the application's list screen asks for its rows after its
 // first frame, and the minimal list is made to do the same), so that the difference is what
 // the reply and its rows cost.
-class Probe : public QObject {
+class Probe : public bench::FrameProbe {
 public:
     Probe(std::function<QAbstractScrollArea *()> view, std::function<bool()> ready, bool scroll,
           std::function<void()> afterFirstFrame = {})
-        : m_view(std::move(view)), m_ready(std::move(ready)), m_scroll(scroll),
-          m_afterFirstFrame(std::move(afterFirstFrame))
+        : FrameProbe(
+              [this, afterFirstFrame = std::move(afterFirstFrame)] {
+                  m_beforeKb = residentKb();
+                  if (afterFirstFrame)
+                      afterFirstFrame();
+              },
+              [view, ready = std::move(ready)](QObject *watched) {
+                  QAbstractScrollArea *shown = view();
+                  return shown && watched == shown->viewport() && ready();
+              },
+              [this, view, scroll] {
+                  const long long frame = nowNs();
+                  const long peak = peakKb();
+                  QAbstractScrollArea *shown = view();
+                  const auto *list = qobject_cast<QAbstractItemView *>(shown);
+                  const int rows = list && list->model() ? list->model()->rowCount() : 0;
+                  const qint64 scrolled = scroll ? scrollThrough(shown) : -1;
+                  std::printf("frame %lld scroll %lld peak %ld before %ld rows %d\n", frame, (long long)scrolled,
+                              peak, m_beforeKb, rows);
+                  std::fflush(stdout);
+                  QCoreApplication::exit(0);
+              })
     {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || m_done)
-            return false;
-        if (!m_framed) {
-            m_framed = true;
-            QTimer::singleShot(0, [this] {
-                m_beforeKb = residentKb();
-                if (m_afterFirstFrame)
-                    m_afterFirstFrame();
-            });
-        }
-        QAbstractScrollArea *view = m_view();
-        if (!view || watched != view->viewport() || !m_ready())
-            return false;
-        m_done = true;
-        QTimer::singleShot(0, [this, view] {
-            const long long frame = nowNs();
-            const long peak = peakKb();
-            const qint64 scroll = m_scroll ? scrollThrough(view) : -1;
-            std::printf("frame %lld scroll %lld peak %ld before %ld\n", frame, (long long)scroll, peak, m_beforeKb);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-        return false;
     }
 
 private:
-    std::function<QAbstractScrollArea *()> m_view;
-    std::function<bool()> m_ready;
-    bool m_scroll;
-    std::function<void()> m_afterFirstFrame;
     long m_beforeKb = 0;
-    bool m_framed = false;
-    bool m_done = false;
 };
 
 // ---- the minimal list ---------------------------------------------------------------------
@@ -254,6 +241,7 @@ struct Figures {
     double scrollMs = -1;
     long peakKb = 0;
     long beforeKb = 0;
+    long rows = 0; // the rows the list held at its first frame
 };
 
 // Runs this program with `args`; the figures it reports, timed from its start.
@@ -264,8 +252,8 @@ std::optional<Figures> runFigures(const QStringList &args)
         return std::nullopt;
     const QList<QByteArray> &parts = report->words;
     const double ms = double(parts.value(1).toLongLong() - report->startedNs) / 1e6;
-    if (parts.size() == 8 && parts[0] == "frame")
-        return Figures{ms, parts[3].toDouble(), parts[5].toLong(), parts[7].toLong()};
+    if (parts.size() == 10 && parts[0] == "frame")
+        return Figures{ms, parts[3].toDouble(), parts[5].toLong(), parts[7].toLong(), parts[9].toLong()};
     if (parts.size() == 2 && parts[0] == "main")
         return Figures{ms};
     return std::nullopt;
@@ -377,6 +365,14 @@ int compare(int argc, char **argv)
             std::fprintf(stderr, "norvex-bench-invoice-list: a child did not draw its list of %zu\n", invoices);
             return 1;
         }
+        // A list that drew fewer rows than the reply holds did less than the figures say.
+        for (const auto *side : {&c.minimal, &c.list})
+            for (const Figures &f : *side)
+                if (f.rows != long(invoices)) {
+                    std::fprintf(stderr, "norvex-bench-invoice-list: a list of %zu invoices drew %ld rows\n",
+                                 invoices, f.rows);
+                    return 1;
+                }
         printCase(c, invoices == 10000);
         cases.push_back(std::move(c));
     }

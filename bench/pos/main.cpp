@@ -25,6 +25,7 @@
 //   norvex-bench-pos --noop                         reports its start and ends (child)
 
 #include "../app_session.h"
+#include "../floor_json.h"
 #include "../process_figures.h"
 #include "../rows_model.h"
 #include "core/route/route_helper.h"
@@ -265,15 +266,6 @@ struct Product {
     std::optional<tk::Decimal> rate;
     tk::Decimal stock;
 };
-
-QString textOf(const bj::value *v)
-{
-    if (!v || v->is_null())
-        return {};
-    if (v->is_string())
-        return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
-    return QString::fromStdString(bj::serialize(*v));
-}
 
 std::vector<Product> decodeCatalogue(const QByteArray &body)
 {
