@@ -21,7 +21,8 @@ if [ "$display" = 1 ]; then
   export DISPLAY=":$(cat "$home/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 fi
 
-exec dbus-run-session -- bash -c '
+# Run, not exec: the shell stays to stop its display and remove its home folder at the end.
+dbus-run-session -- bash -c '
   set -e
   # A password on standard input creates and unlocks the login keyring without a prompt.
   eval "$(printf "session" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
