@@ -20,6 +20,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every step is bounded by the clock, not by a number of tries: on a loaded machine one look
+# through the probe can take seconds, and a step that hangs must fail with its own message and
+# the program's output well inside the test's time-out, not be cut off by it.
+probe() { timeout 10 "$probe" "$@"; }
+
 fail() {
   echo "FAIL: $*" >&2
   for f in "$work"/*.err; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
@@ -27,9 +32,10 @@ fail() {
 }
 
 # A display of our own, on a number the server picks.
+started=$SECONDS
 Xvfb -displayfd 3 -screen 0 3200x2000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+until [ -s "$work/display" ] || [ $SECONDS -ge $((started + 20)) ]; do sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb
@@ -59,11 +65,11 @@ write_registry() {
   } >"$NORVEX_USER_REGISTRY"
 }
 
-# wait_for_state <expected prefix> : polls the window's state for up to 20 s
+# wait_for_state <expected prefix> : polls the window's state for up to 30 s
 wait_for_state() {
-  local state=
-  for _ in $(seq 200); do
-    state=$("$probe" state "$title")
+  local state= until=$((SECONDS + 30))
+  while [ $SECONDS -lt $until ]; do
+    state=$(probe state "$title") || true
     [[ "$state" == "$1"* ]] && { echo "$state"; return 0; }
     sleep 0.1
   done
@@ -72,8 +78,9 @@ wait_for_state() {
 
 # close_and_expect <exit code>
 close_and_expect() {
-  "$probe" close "$title" || fail "no window to close"
-  for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  probe close "$title" || fail "no window to close"
+  local until=$((SECONDS + 30))
+  while [ $SECONDS -lt $until ]; do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$program_pid" 2>/dev/null && fail "the program kept running after its window was closed"
   local code=0
   wait "$program_pid" || code=$?
@@ -84,10 +91,11 @@ close_and_expect() {
 # With the data folder missing, no window and exit code 1.
 make_program "$work/no-data"
 code=0
-"$work/no-data/norvex-workspace" 2>"$work/no-data.err" || code=$?
+timeout 30 "$work/no-data/norvex-workspace" 2>"$work/no-data.err" || code=$?
+[ "$code" != 124 ] || fail "the program without the data folder did not end within 30 s"
 [ "$code" = 1 ] || fail "exit code $code without the data folder, expected 1"
 grep -q "Failed to create view controller." "$work/no-data.err" || fail "no view-controller failure on stderr"
-[ "$("$probe" state "$title")" = absent ] || fail "a window was left behind"
+[ "$(probe state "$title")" = absent ] || fail "a window was left behind"
 echo "ok: missing data folder ends with exit code 1"
 
 make_program "$work/program" with-data
@@ -127,6 +135,6 @@ NORVEX_TEST_DEFER_ROOT=1 "$work/program/norvex-workspace" 2>"$work/deferred.err"
 program_pid=$!
 wait_for_state hidden >/dev/null
 sleep 1
-[ "$("$probe" state "$title")" = hidden ] || fail "window shown before the first frame"
+[ "$(probe state "$title")" = hidden ] || fail "window shown before the first frame"
 close_and_expect 0
 echo "ok: hidden until the first frame"
