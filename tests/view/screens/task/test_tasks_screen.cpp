@@ -523,16 +523,19 @@ private slots:
         const std::string stale = list({row("1", "Alpha", "1")});
         world->server.script("tasks", reply(200, fresh, 1));
         devserver::ScriptedReply late = reply(200, stale, 1);
-        late.delayMs = 400;
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        late.gate = gate; // held until the newer load has answered
         world->server.script("tasks", late); // answers the first of the two
         screen->loadTasks();
-        QTest::qWait(50);
+        QTRY_COMPARE(requestsTo("tasks"), size_t(2)); // the first is at the server before the second
         screen->loadTasks();
         QTRY_VERIFY(!screen->isLoading);
+        QCOMPARE(requestsTo("tasks"), size_t(3));
         QCOMPARE(screen->tasks.size(), 1);
         QCOMPARE(screen->tasks.first()->statusId, Text(QStringLiteral("3")));
-        QTRY_COMPARE(requestsTo("tasks"), size_t(3));
-        QTest::qWait(500); // the late reply has come and gone
+        const qsizetype logged = world->api->apiLogs.size();
+        gate->open();
+        QTRY_COMPARE(world->api->apiLogs.size(), logged + 1); // the late reply has come
         QCOMPARE(screen->tasks.first()->statusId, Text(QStringLiteral("3")));
         QVERIFY(!screen->isLoading);
     }
