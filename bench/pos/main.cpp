@@ -1,18 +1,20 @@
 // The counter's benchmark: the point-of-sale screen with the shop's catalogue, against a floor
 // that does the same work with as little as Qt needs: a fresh process that fetches the same
-// reply from the same server, decodes every key the counter reads of each product (id, title,
-// rate as sent and as a decimal, unit, barcode as sent, stock) on a worker thread, and paints
-// the same product cards (the counter's own card painter) in a plain QListView, and a cart of
-// the same lines (the counter's own cart model and line painter).
+// reply from the same server and decodes every key the counter reads of each product (id,
+// title, rate as sent and as a decimal, unit, barcode as sent, stock), both on a thread of its
+// own, so that its UI thread only takes the rows and paints them: the same product cards (the
+// counter's own card painter) in a plain QListView, and a cart of the same lines (the counter's
+// own cart model and line painter).
 //
 // Both sides are fresh processes; the local workspace server runs in this (the parent) process
 // and answers at once with a catalogue made beforehand. Cases:
 //  - 5,000 products: from the process's start to the first frame that shows the catalogue's
 //    cards; from the search submitted to the next frame with cards (the screen already open);
 //    200 lines added to the cart one by one, each drawn.
-//  - 100,000 products (about 16.7 MB): the longest stretch the UI thread is kept from its event
-//    loop while the catalogue arrives and shows (on opening, and again on a search), and the
-//    peak memory at the frame with cards, with what the reply added to it against its bytes.
+//  - 100,000 products (about 15 MB): the longest stretch the UI thread is kept from its event
+//    loop while the catalogue arrives and shows (on opening, and again on a search), the peak
+//    memory at the frame with cards, with what the reply added to it against its bytes, and the
+//    peak once a search has brought the catalogue again.
 // Every time is on the clock all processes share. The harness's own part is measured apart: the
 // start of a process of this program up to its main() (in every "from start" figure), and the
 // stall probe's cost (the same case run without the probe).
@@ -52,7 +54,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QThreadPool>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <boost/json.hpp>
@@ -126,12 +128,13 @@ struct Figures {
     double searchStallMs = -1; // the longest stall while the search is answered and shown
     double peakKb = 0;        // peak memory at the first frame with cards
     double beforeKb = 0;      // resident memory when the request went
+    double searchPeakKb = 0;  // peak memory at the frame after the search (both catalogues held)
 };
 
 void report(const Figures &f)
 {
-    std::printf("figures %.0f %.3f %.3f %.3f %.3f %.3f %.0f %.0f\n", f.frameNs, f.openMs, f.searchMs, f.cartMs,
-                f.openStallMs, f.searchStallMs, f.peakKb, f.beforeKb);
+    std::printf("figures %.0f %.3f %.3f %.3f %.3f %.3f %.0f %.0f %.0f\n", f.frameNs, f.openMs, f.searchMs, f.cartMs,
+                f.openStallMs, f.searchStallMs, f.peakKb, f.beforeKb, f.searchPeakKb);
     std::fflush(stdout);
     // What a normal exit would tear down is no part of any figure.
     std::_Exit(0);
@@ -190,6 +193,7 @@ protected:
                 const long long frame = nowNs();
                 m_figures.searchMs = (frame - m_requested) / 1e6;
                 m_figures.searchStallMs = m_probe.longestMs(m_requested, frame);
+                m_figures.searchPeakKb = double(peakKb());
                 const long long filling = nowNs();
                 m_side.fillCart();
                 m_figures.cartMs = (nowNs() - filling) / 1e6;
@@ -311,7 +315,12 @@ int floorSide(int argc, char **argv, const QString &url, const QString &token, b
 {
     QApplication app(argc, argv);
     AppTheme::apply(false);
-    QNetworkAccessManager network;
+    // The reply is fetched and decoded on a thread of its own: the UI thread only takes the rows
+    // and paints them, the least a program showing them must do there.
+    QThread fetching;
+    fetching.start();
+    auto *network = new QNetworkAccessManager;
+    network->moveToThread(&fetching);
     QWidget window;
     window.resize(kWidth, kHeight);
     FloorModel model;
@@ -332,20 +341,22 @@ int floorSide(int argc, char **argv, const QString &url, const QString &token, b
     total->setGeometry(kWidth - 420 + 16, 300, 420 - 32, 30);
     window.show();
 
-    // The reply read whole, decoded on a worker, the rows shown on the UI thread.
     auto load = [&] {
         QNetworkRequest request(QUrl(url + QStringLiteral("/customersapi/pos/items?q=tea")));
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        QNetworkReply *reply = network.get(request);
-        QObject::connect(reply, &QNetworkReply::finished, &model, [&model, reply] {
-            reply->deleteLater();
-            QPointer<FloorModel> target(&model);
-            QThreadPool::globalInstance()->start([body = reply->readAll(), target] {
+        QPointer<QListView> target(cards);
+        QMetaObject::invokeMethod(network, [network, request, target] {
+            QNetworkReply *reply = network->get(request);
+            QObject::connect(reply, &QNetworkReply::finished, network, [reply, target] {
+                const QByteArray body = reply->readAll();
+                reply->deleteLater();
                 auto decoded = std::make_shared<std::vector<Product>>(decodeCatalogue(body));
                 QMetaObject::invokeMethod(
                     qApp, [decoded, target] {
-                        if (target)
-                            target->setRows(std::move(*decoded));
+                        if (!target)
+                            return;
+                        static_cast<FloorModel *>(target->model())->setRows(std::move(*decoded));
+                        target->show();
                     },
                     Qt::QueuedConnection);
             });
@@ -354,11 +365,12 @@ int floorSide(int argc, char **argv, const QString &url, const QString &token, b
     Driver *driver = nullptr;
     Driver::Side side;
     side.cards = [cards]() -> QAbstractItemView * { return cards; };
-    side.showing = [&model] { return !model.rows.empty(); };
+    side.showing = [&model, cards] { return cards->isVisible() && !model.rows.empty(); };
     side.open = load;
     side.search = [&] {
-        // As the counter: the cards go while the search is pending.
-        model.setRows({});
+        // As the counter: the cards go while the search is pending, and the catalogue they show
+        // is held until the new one replaces it.
+        cards->hide();
         load();
         driver->searchPending();
     };
@@ -389,7 +401,10 @@ int floorSide(int argc, char **argv, const QString &url, const QString &token, b
     Driver watch(std::move(side), probe);
     driver = &watch;
     app.installEventFilter(&watch);
-    return app.exec();
+    const int code = app.exec();
+    fetching.quit();
+    fetching.wait();
+    return code;
 }
 
 // ---- the comparison -----------------------------------------------------------------------
@@ -405,7 +420,7 @@ std::optional<Figures> runFigures(const QStringList &args)
     f.startMs = (parts.value(1).toDouble() - double(report->startedNs)) / 1e6;
     if (parts.size() == 2 && parts[0] == "main")
         return f;
-    if (parts.size() != 9)
+    if (parts.size() != 10)
         return std::nullopt;
     f.frameNs = parts[1].toDouble();
     f.openMs = parts[2].toDouble();
@@ -415,6 +430,7 @@ std::optional<Figures> runFigures(const QStringList &args)
     f.searchStallMs = parts[6].toDouble();
     f.peakKb = parts[7].toDouble();
     f.beforeKb = parts[8].toDouble();
+    f.searchPeakKb = parts[9].toDouble();
     return f;
 }
 
@@ -589,12 +605,15 @@ int compare(int argc, char **argv)
                    {{"stall: opening", "ms", [](const Figures &f) { return f.openStallMs; }},
                     {"stall: search", "ms", [](const Figures &f) { return f.searchStallMs; }},
                     {"request to cards' frame", "ms", [](const Figures &f) { return f.openMs; }}});
-        printTable("  peak memory at the cards' frame, and what the reply added to it against its bytes", floors,
+        printTable("  peak memory at the cards' frame, what the reply added to it against its bytes, and the peak\n"
+                   "  once a search has replaced the catalogue (the one shown is held until the new one is in)",
+                   floors,
                    counters,
                    {{"peak memory", "Mi", [](const Figures &f) { return f.peakKb / 1024; }},
                     {"added by the reply", "Mi", [](const Figures &f) { return (f.peakKb - f.beforeKb) / 1024; }},
                     {"added, times the body", "x ",
-                     [bodyKb](const Figures &f) { return (f.peakKb - f.beforeKb) / bodyKb; }}});
+                     [bodyKb](const Figures &f) { return (f.peakKb - f.beforeKb) / bodyKb; }},
+                    {"peak after the search", "Mi", [](const Figures &f) { return f.searchPeakKb / 1024; }}});
         // The probe's own cost: the same case without it.
         std::vector<double> with[2], without[2];
         for (int i = 0; i < runs; ++i) {
@@ -607,10 +626,10 @@ int compare(int argc, char **argv)
                     spreadOf(with[0]).median, spreadOf(without[0]).median, spreadOf(with[1]).median,
                     spreadOf(without[1]).median);
     }
-    std::printf("\n  (the floor: the same reply fetched from the same server, every key the counter reads decoded\n"
-                "   on a worker with Boost.JSON, the counter's own cards painted in a plain QListView and its cart\n"
-                "   lines in another; aims: the UI thread never busy long (100 ms), what a reply adds under 4x its\n"
-                "   bytes)\n");
+    std::printf("\n  (the floor: the same reply fetched from the same server and every key the counter reads\n"
+                "   decoded with Boost.JSON, both on a thread of their own, the counter's own cards painted in a\n"
+                "   plain QListView and its cart lines in another; aims: the UI thread never busy long (100 ms),\n"
+                "   what a reply adds under 4x its bytes)\n");
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
-#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -262,9 +261,7 @@ private slots:
         RequestParams params;
         if (kind == QLatin1String("timeout")) {
             world->api->timeoutMs = 300;
-            auto r = reply(200, R"({"success": true})");
-            r.delayMs = 1500;
-            world->server.script("probe", r);
+            world->server.script("probe", testing::unanswered(reply(200, R"({"success": true})")));
         } else if (kind == QLatin1String("refused")) {
             QTcpServer probe;
             QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -297,7 +294,7 @@ private slots:
         QCOMPARE(log.statusCode, resultStatus);
         QVERIFY2(log.preview.startsWith(previewStart) || log.preview.contains(previewStart), qPrintable(log.preview));
         if (kind == QLatin1String("timeout"))
-            QVERIFY2(log.durationMs >= 300 && log.durationMs < 1500, qPrintable(QString::number(log.durationMs)));
+            QVERIFY2(log.durationMs >= 300, qPrintable(QString::number(log.durationMs)));
         if (kind == QLatin1String("value"))
             QVERIFY(world->server.requestsTo("probe").empty()); // nothing was sent
     }
@@ -701,9 +698,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{408, QString(), QString()}));
     }
 
-    // A client deleted while its request is under way: the request ends soon after, touches
-    // nothing of the deleted client, and its time-out passes harmlessly. A client made in its
-    // place (likely where the old one was) sees nothing of the old request.
+    // A client deleted while its request is under way: the request ends soon after, well before
+    // its time-out, and touches nothing of the deleted client. A client made in its place
+    // (likely where the old one was) sees nothing of the old request.
     void clientDeletedMidRequest_data()
     {
         QTest::addColumn<QString>("stage");
@@ -714,14 +711,15 @@ private slots:
     void clientDeletedMidRequest()
     {
         QFETCH(QString, stage);
-        constexpr int timeoutMs = 200;
+        // The client keeps its own time-out (25 s): only the deletion can end the request within
+        // the test's waits, however slow the machine is.
         auto *doomed = new ApiClient(world->store);
-        doomed->timeoutMs = timeoutMs;
-        auto slow = reply(200, stage == QLatin1String("decode") ? large(std::string(R"({"success": true})"))
-                                                                 : std::string(R"({"success": true})"));
+        auto answer = reply(200, stage == QLatin1String("decode") ? large(std::string(R"({"success": true})"))
+                                                                   : std::string(R"({"success": true})"));
+        const auto gate = std::make_shared<devserver::ReplyGate>();
         if (stage != QLatin1String("decode"))
-            slow.delayMs = 4 * timeoutMs;
-        world->server.script("probe", slow);
+            answer.gate = gate; // the reply is still on its way when the client goes
+        world->server.script("probe", answer);
         if (stage == QLatin1String("token"))
             world->signIn("staff@norvex.example", "Staff@2026");
 
@@ -748,9 +746,9 @@ private slots:
 
         QTRY_VERIFY(result.has_value());
         QCOMPARE(result->statusCode, 499);
-        QElapsedTimer sinceDeletion;
-        sinceDeletion.start();
-        QTRY_VERIFY(sinceDeletion.hasExpired(2 * timeoutMs));
+        QVERIFY(task.isReady());
+        // The held reply now goes out, to a connection the request has closed.
+        gate->open();
         QVERIFY(successor->apiLogs.isEmpty());
         QVERIFY(world->api->apiLogs.isEmpty());
         delete successor;

@@ -45,6 +45,14 @@ inline devserver::ScriptedReply reply(int status, std::string body, int times = 
 // A PNG picture of `size` in one colour, as the server sends pictures.
 devserver::ScriptedReply pictureReply(QSize size, const QColor &color);
 
+// The reply `r`, held back until the server stops: the client meets a server that does not
+// answer, whatever the load of the machine, and its own time-out is what ends the wait.
+inline devserver::ScriptedReply unanswered(devserver::ScriptedReply r)
+{
+    r.gate = std::make_shared<devserver::ReplyGate>();
+    return r;
+}
+
 inline devserver::ScriptedReply dropped()
 {
     devserver::ScriptedReply r;

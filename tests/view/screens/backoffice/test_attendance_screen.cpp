@@ -259,9 +259,8 @@ private slots:
         QVERIFY(screen);
         if (code == 0) { // no reply in time
             f.world.api->timeoutMs = 200;
-            auto late = replyTo("POST", 200, R"({"success": true})");
-            late.delayMs = 1000;
-            f.world.server.script("attendance/log_time", late);
+            f.world.server.script("attendance/log_time",
+                                  testing::unanswered(replyTo("POST", 200, R"({"success": true})")));
         } else {
             f.world.server.script("attendance/log_time", drop ? backoffice::droppedTo("POST") : replyTo("POST", code, body));
         }

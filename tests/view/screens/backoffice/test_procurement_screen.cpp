@@ -208,9 +208,8 @@ private slots:
         ProcurementScreen *screen = f.openLoaded<ProcurementScreen>(RouteHelper::procurementScreen);
         QVERIFY(screen);
         f.world.api->timeoutMs = 200;
-        auto late = replyTo("POST", 201, R"({"success": true})");
-        late.delayMs = 1000;
-        f.world.server.script(order ? "procurement/purchase_orders" : "procurement/suppliers", late);
+        f.world.server.script(order ? "procurement/purchase_orders" : "procurement/suppliers",
+                              testing::unanswered(replyTo("POST", 201, R"({"success": true})")));
         QPointer<OpsFormSheet> sheet = openFilledSheet(screen, order);
         QVERIFY(save(sheet));
         QCOMPARE(f.lastSnackBar(), QStringLiteral("error: Connection timed out. Please check workspace server URL."));

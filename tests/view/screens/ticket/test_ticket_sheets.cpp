@@ -145,6 +145,8 @@ private slots:
         QTest::keyClick(submit->button(), Qt::Key_Space);
 
         QTRY_VERIFY(!tk::nav().isOverlayOpen(overlay));
+        // The sheet closes first; the list reloads behind it, and only then is the success told.
+        QTRY_VERIFY(tk::nav().currentSnackBar());
         QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("success: Your ticket has been created.")});
         const auto sent = world->server.requestsTo("tickets");
         const auto post = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.method == "POST"; });
@@ -255,6 +257,8 @@ private slots:
         QTest::mouseClick(find<SubmitButton>(QStringLiteral("ticketReplySubmit"))->button(), Qt::LeftButton);
         QVERIFY(find<SubmitButton>(QStringLiteral("ticketReplySubmit"))->isBusy());
         QTRY_VERIFY(!tk::nav().isOverlayOpen(overlay));
+        // The sheet closes first; the details reload behind it, and only then is the success told.
+        QTRY_VERIFY(tk::nav().currentSnackBar());
         QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("success: Your reply has been added.")});
         QCOMPARE(controller->ticketDetailsModel.data->comments->size(), before + 1);
         QCOMPARE(world->server.requestsTo("tickets/3/comment").front().field("description"),
