@@ -698,6 +698,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{408, QString(), QString()}));
     }
 
+    // A test's world that ends while its client's request is under way ends that request in its
+    // own teardown: nothing of one test (a snack bar, a log entry) turns up in the next one.
+    void aRequestUnderWayEndsWithItsWorld()
+    {
+        world->server.script("probe", testing::unanswered(reply(200, R"({"success": true})")));
+        std::optional<ResponseModel> result;
+        ApiClient *client = world->api;
+        auto run = [&]() -> QCoro::Task<> { result = co_await client->request(probeUrl(), QStringLiteral("get")); };
+        QCoro::Task<> task = run();
+        QTRY_COMPARE(world->server.requestsTo("probe").size(), size_t(1));
+        world.reset();
+        QVERIFY(result.has_value());
+        QCOMPARE(result->statusCode, 499);
+        world = std::make_unique<testing::World>();
+    }
+
     // A client deleted while its request is under way: the request ends soon after, well before
     // its time-out, and touches nothing of the deleted client. A client made in its place
     // (likely where the old one was) sees nothing of the old request.

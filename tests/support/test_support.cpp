@@ -50,6 +50,15 @@ World::~World()
 {
     tk::nav().reset();
     tk::registry().reset();
+    // The navigator and the registry let go of their pages and services with deleteLater, which
+    // a test's processEvents never runs: left alone, this world's client would be deleted at the
+    // next test's first wait, and its requests still under way would end there, with their snack
+    // bars and log entries. Deleted here, its requests end inside this test (the client aborts
+    // them on the next turn), while the credential store they may read is still there.
+    for (int turn = 0; turn < 2; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     tk::CredentialStore::setInstance(nullptr);
     delete credentials;
     // Closing the client's kept-alive connections lets the server's workers end at once.

@@ -457,9 +457,14 @@ private slots:
         const int selectedRow = int(screen->tasks.indexOf(screen->selectedTask));
         QVERIFY(screen->list()->cardAt(selectedRow).isSelected);
         QCOMPARE(screen->inspector()->currentStatusId, QString::number(to));
-        screen->inspector()->noteController->setText(QStringLiteral("Moved on"));
-        screen->inspector()->postComment();
-        QTRY_COMPARE(requestsTo(("tasks/" + id + "/comment").toStdString(), "POST"), size_t(1));
+        const QPointer<TaskDetailsBottomSheet> inspector(screen->inspector());
+        inspector->noteController->setText(QStringLiteral("Moved on"));
+        inspector->postComment();
+        QVERIFY(inspector->isPosting);
+        // Whether the note reloads anything shows only once its reply has come.
+        QTRY_VERIFY(inspector && !inspector->isPosting);
+        QCOMPARE(requestsTo(("tasks/" + id + "/comment").toStdString(), "POST"), size_t(1));
+        QCOMPARE(inspector->noteController->text(), QString()); // logged
         QCOMPARE(requestsTo("tasks"), size_t(2)); // a note reloads nothing
     }
 
