@@ -6,6 +6,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <cmath>
 
 namespace {
@@ -31,15 +33,16 @@ QMargins MyUtils::cardShadowRoom()
             int(std::ceil(s.reachBottom()))};
 }
 
-void MyUtils::paintShadow(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow)
+namespace {
+
+// A blur drawn as a few widening rings of falling strength: close enough to a Gaussian at
+// these few pixels.
+void drawShadowRings(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow)
 {
-    // A blur drawn as a few widening rings of falling strength: close enough to a Gaussian at
-    // these few pixels, and cheap enough for every card of a list.
     const int steps = std::max(1, int(std::ceil(shadow.blurRadius)));
     const QRectF base = box.translated(shadow.offset)
                             .adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius,
                                       shadow.spreadRadius);
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     QPainterPath inside;
@@ -53,7 +56,54 @@ void MyUtils::paintShadow(QPainter &painter, const QRectF &box, qreal radius, co
         painter.setBrush(c);
         painter.drawPath(ring.subtracted(inside));
     }
-    painter.restore();
+}
+
+} // namespace
+
+void MyUtils::paintShadow(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow)
+{
+    // The rings cost a path subtraction each, for every card at every paint (the hub's first
+    // frame spent a fifth of its time here). Boxes of one size share one picture of their
+    // shadow, drawn once and placed where the box is, on whole device pixels so that it is
+    // copied, not resampled; a painter that scales or turns draws the rings itself.
+    QPaintDevice *device = painter.device();
+    if (painter.transform().type() > QTransform::TxTranslate || !device || box.isEmpty()) {
+        painter.save();
+        drawShadowRings(painter, box, radius, shadow);
+        painter.restore();
+        return;
+    }
+    const qreal dpr = device->devicePixelRatioF();
+    const QRectF area = box.adjusted(-shadow.reachLeft() - 1, -shadow.reachTop() - 1, shadow.reachRight() + 1,
+                                     shadow.reachBottom() + 1);
+    // Where the picture lands on the device, and the part of a pixel the box is off the grid.
+    const QPointF at = painter.transform().map(area.topLeft()) * dpr;
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF fraction = (at - whole) / dpr;
+    const QString key = QStringLiteral("norvex-shadow:%1x%2+%3+%4:%5:%6:%7:%8:%9,%10@%11")
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(fraction.x())
+                            .arg(fraction.y())
+                            .arg(radius)
+                            .arg(shadow.color.rgba())
+                            .arg(shadow.spreadRadius)
+                            .arg(shadow.blurRadius)
+                            .arg(shadow.offset.x())
+                            .arg(shadow.offset.y())
+                            .arg(dpr);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(QSize(int(std::ceil(area.width() * dpr)) + 1, int(std::ceil(area.height() * dpr)) + 1));
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter rings(&picture);
+        rings.translate(fraction - area.topLeft());
+        drawShadowRings(rings, box, radius, shadow);
+        rings.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter.drawPixmap(area.topLeft() - fraction, picture);
 }
 
 void MyUtils::allScreensUtils()

@@ -1,5 +1,5 @@
 // The display components: line items, the empty state's margins, avatars that never fetch an
-// SVG path and fall back to the placeholder.
+// SVG path and fall back to the placeholder; the shadow that boxes of one size share.
 
 #include "support/test_support.h"
 #include "tk/http.h"
@@ -9,12 +9,15 @@
 #include "view/components/circle_image_widget.h"
 #include "view/components/custom_svg_picture.h"
 #include "view/components/default_text.h"
+#include "view/components/my_utils.h"
 #include "view/components/no_data_widget.h"
 #include "view/components/table_item.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -145,6 +148,53 @@ private slots:
         CircleImageWidget second(60, 60, url);
         QTRY_COMPARE(second.networkImage()->state(), tk::NetworkImage::State::Loaded);
         QCOMPARE(world.server.requestsTo("avatars/amara.png").size(), size_t(1));
+    }
+
+    // Boxes of one size share one picture of their shadow: wherever a box stands, on the pixel
+    // grid or between, the shadow lands on the pixels the rings drawn in place would cover.
+    void aSharedShadowLandsWhereItsRingsWould_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("on the grid") << QPointF(20, 16) << 1.0;
+        QTest::newRow("between pixels") << QPointF(20.5, 16.25) << 1.0;
+        QTest::newRow("nearer the next pixel") << QPointF(20.75, 16.875) << 1.0;
+        QTest::newRow("high density, between") << QPointF(20.25, 16.5) << 2.0;
+    }
+    void aSharedShadowLandsWhereItsRingsWould()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(qreal, ratio);
+        const BoxShadow shadow{QColor(0, 0, 0, 150), 1, 10, {0, 4}};
+        auto paint = [&](const QTransform &world, int times) {
+            QImage image(QSize(200, 120) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            for (int i = 0; i < times; ++i) {
+                QPainter p(&image);
+                p.setWorldTransform(world);
+                const QRectF box(at, QSizeF(120, 60));
+                MyUtils::paintShadow(p, world.isIdentity() ? box : world.inverted().mapRect(box), 12,
+                                     world.isIdentity() ? shadow : BoxShadow{shadow.color, 1, 10, -shadow.offset});
+            }
+            return image;
+        };
+        // A painter that does more than move draws the rings itself: here one turned half round,
+        // given the box and the shadow's offset turned back, so they land where the others do.
+        const QImage inPlace = paint(QTransform(-1, 0, 0, -1, 200, 120), 1);
+        QPixmapCache::clear();
+        const QImage drawn = paint(QTransform(), 1);
+        const QImage again = paint(QTransform(), 1); // from the shared picture
+        QCOMPARE(again, drawn);
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(inPlace.pixel(x, y))));
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("alpha differs by %1").arg(worst)));
+        // Under the box itself nothing is painted, and beneath it the shadow is there.
+        const QPoint middle = ((at + QPointF(60, 30)) * ratio).toPoint();
+        QCOMPARE(qAlpha(drawn.pixel(middle)), 0);
+        QVERIFY(qAlpha(drawn.pixel(((at + QPointF(60, 62)) * ratio).toPoint())) > 0);
     }
 };
 
