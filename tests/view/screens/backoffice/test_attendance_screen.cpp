@@ -282,13 +282,15 @@ private slots:
         AttendanceScreen *screen = f.openLoaded<AttendanceScreen>(RouteHelper::attendanceScreen);
         QVERIFY(screen);
         f.world.server.script("attendance/log_time", replyTo("POST", 200, R"({"success": true})"));
-        auto slow = replyTo("GET", 200, status(R"({"is_clocked_in": false})"), 1);
-        slow.delayMs = 300;
-        f.world.server.script("attendance/status", slow);
+        auto held = replyTo("GET", 200, status(R"({"is_clocked_in": false})"), 1);
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        held.gate = gate;
+        f.world.server.script("attendance/status", held);
         QTest::mouseClick(f.find<QAbstractButton>("clockButton"), Qt::LeftButton);
         QTRY_VERIFY(!f.topSnackBars().isEmpty());
         QCOMPARE(f.topSnackBars(), QStringList{"Clocked In | You have successfully clocked in."});
         QVERIFY(screen->isClockedIn); // before the refresh answers
+        gate->open();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isToggling && !screen->isLoading, 10000);
         QCOMPARE(shown(f).pill, QStringLiteral("Currently Clocked Out")); // the server's state again
     }

@@ -560,7 +560,8 @@ private slots:
             tk::registry().put(new PermissionService(world->store), true)
                 ->savePermissions(boost::json::parse(rights.toStdString()), admin);
         devserver::ScriptedReply wait = reply(200, list({}), 1);
-        wait.delayMs = 300;
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        wait.gate = gate; // the loader stays until the test has looked at it
         world->server.script("tasks", wait);
         tk::nav().view()->resize(900, 700);
         tk::nav().view()->show();
@@ -568,6 +569,7 @@ private slots:
         screen = qobject_cast<TasksScreen *>(tk::nav().currentPage());
         QTRY_VERIFY(screen->isLoading && screen->findChild<CustomLoader *>()->isVisible());
         QCOMPARE(shown(QStringLiteral("newTaskButton")), offered); // also while loading
+        gate->open();
         QTRY_VERIFY(!screen->isLoading);
         QCOMPARE(shown(QStringLiteral("newTaskButton")), offered);
         if (offered) { // floating over the body, 16 from the corner, where a click reaches it

@@ -350,12 +350,14 @@ private slots:
 
         // The question is scrolled into view at once, before its answer.
         bar->setValue(0);
-        auto slow = reply(200, R"({"success":true,"reply":"ok"})", 1);
-        slow.delayMs = 400;
-        world->server.script("vyn/chat", slow);
+        auto held = reply(200, R"({"success":true,"reply":"ok"})", 1);
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        held.gate = gate;
+        world->server.script("vyn/chat", held);
         screen->sendMessage(QStringLiteral("One more"));
         QTRY_COMPARE(bar->value(), bar->maximum());
         QVERIFY(screen->isThinking);
+        gate->open();
         QTRY_VERIFY(!screen->isThinking);
         QTRY_COMPARE(bar->value(), bar->maximum());
     }
