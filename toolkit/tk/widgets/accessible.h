@@ -24,6 +24,10 @@ void adoptAccessible(QObject *object, QAccessible::InterfaceFactory factory)
         return true;
     }();
     (void)installed;
+    // With no assistive technology listening nothing asks during construction, and asking here
+    // would make an interface for every widget built; the first question reaches the factory.
+    if (!QAccessible::isActive())
+        return;
     QAccessibleInterface *early = QAccessible::queryAccessibleInterface(object);
     if (early && !dynamic_cast<Interface *>(early))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
