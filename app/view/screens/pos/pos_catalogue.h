@@ -5,10 +5,9 @@
 // cards' texts are made only for the cards on screen.
 
 #include "tk/decimal.h"
+#include "tk/row_store.h"
 #include "tk/widgets/accessible_rows.h"
 #include "view/screens/pos/pos_list_view.h"
-
-#include "tk/row_store.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -59,8 +58,6 @@ public:
     // Product `i` (0 <= i < size()), read from its row.
     CatalogueRow at(qsizetype i) const;
     CatalogueRow operator[](qsizetype i) const { return at(i); }
-    // What the rows hold, in bytes.
-    std::size_t bytes() const { return m_rows ? m_rows->bytes() : 0; }
 
     // The catalogue of a reply's UTF-8 text when it is one to accept ("success" true and
     // "data"); nothing for any other reply. Throws tk::json::ReadError when the reply cannot be
