@@ -116,13 +116,6 @@ private:
     std::string m_scratch[KeyCount];
 };
 
-std::optional<qint64> wholeNumberOf(const QString &text)
-{
-    bool ok = false;
-    const qint64 whole = text.trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(whole) : std::nullopt;
-}
-
 } // namespace
 
 bool CatalogueRow::inStock() const
@@ -145,6 +138,7 @@ CatalogueRow Catalogue::at(qsizetype i) const
     m_rows->forEachText(std::size_t(i),
                         [&texts](int key, std::string_view utf8) { texts[key] = tk::json::toQString(utf8); });
     CatalogueRow r;
+    // An integer's digits and a text holding them alike: "17" and 17 are one product.
     if (texts[IdKey])
         r.id = wholeNumberOf(*texts[IdKey]);
     r.titleGiven = texts[TitleKey].has_value();

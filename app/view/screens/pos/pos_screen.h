@@ -68,7 +68,7 @@ public:
     QCoro::Task<> loadProducts(QString query = {});
     // Adds one unit of the product (a row of `products`); false (nothing changes) for one that
     // is not for sale or while a checkout runs.
-    bool addToCart(const pos::CatalogueRow &row);
+    bool addToCart(const pos::CatalogueRow &product);
     // Changes the quantity of the line with `id` by `step`; a line at 0 or below goes.
     void updateQuantity(qint64 id, int step);
 
