@@ -150,7 +150,9 @@ struct PreparedCard::Laid {
     Qt::LayoutDirection painterDirection = Qt::LeftToRight;
 
     struct Text {
-        const CardText *source = nullptr;
+        // Which text of the card: its row, and its start or end.
+        qsizetype row = 0;
+        bool atEnd = false;
         QRectF chip; // the outline of a chip, when outlined
         QRectF icon; // empty without icon
         QRectF box;  // where the text is drawn
@@ -282,11 +284,12 @@ WholeText layOutWhole(QPainter &p, const CardText &text)
 
 // Lays out one text in `slot` (its width already decided), aligned to the slot's start or end,
 // as it is drawn: the chip's outline, the icon and the text cut to what is left of the slot.
-PreparedCard::Laid::Text layOutText(QPainter &p, const QRectF &slot, const CardText &text, const WholeText &whole,
-                                    bool atEnd, bool rtl)
+PreparedCard::Laid::Text layOutText(QPainter &p, const QRectF &slot, qsizetype row, const CardText &text,
+                                    const WholeText &whole, bool atEnd, bool rtl)
 {
     PreparedCard::Laid::Text laid;
-    laid.source = &text;
+    laid.row = row;
+    laid.atEnd = atEnd;
     if (slot.width() <= 0 || (text.text.isEmpty() && text.icon.isEmpty()))
         return laid;
     const QFont font = fontOf(text);
@@ -474,8 +477,8 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
                              inner.width() * row.start.widthShare);
                 const QRectF startSlot(rtl ? inner.right() - startWidth : inner.left(), y, startWidth, h);
                 const QRectF endSlot(rtl ? inner.left() : inner.right() - endWidth, y, endWidth, h);
-                laid->texts.push_back(layOutText(p, startSlot, row.start, start, false, rtl));
-                laid->texts.push_back(layOutText(p, endSlot, row.end, end, true, rtl));
+                laid->texts.push_back(layOutText(p, startSlot, i, row.start, start, false, rtl));
+                laid->texts.push_back(layOutText(p, endSlot, i, row.end, end, true, rtl));
             }
             y += h;
         }
@@ -487,7 +490,7 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
     for (const QRectF &divider : held->dividers)
         p.fillRect(divider.translated(0, top), look::withAlpha(ColorResources::getDividerColor(), 0.3));
     for (const Laid::Text &text : held->texts) {
-        const CardText &source = *text.source;
+        const CardText &source = text.atEnd ? card.rows[text.row].end : card.rows[text.row].start;
         if (text.box.isNull() && text.icon.isNull())
             continue;
         const QColor colour = source.color.isValid() ? source.color : theme.bodyText;

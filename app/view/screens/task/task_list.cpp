@@ -1,7 +1,9 @@
 #include "view/screens/task/task_list.h"
 
+#include "core/theme/app_theme.h"
 #include "tk/translations.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -39,9 +41,35 @@ private:
 
 void TaskListModel::setTasks(QList<TaskRef> tasks)
 {
+    QHash<const Task *, std::shared_ptr<const TaskCard::Texts>> kept;
+    for (qsizetype row = 0; row < m_tasks.size(); ++row)
+        if (m_texts[size_t(row)])
+            kept.insert(m_tasks[row].get(), m_texts[size_t(row)]);
     beginResetModel();
     m_tasks = std::move(tasks);
+    m_texts.assign(size_t(m_tasks.size()), nullptr);
+    for (qsizetype row = 0; row < m_tasks.size(); ++row)
+        m_texts[size_t(row)] = kept.value(m_tasks[row].get());
     endResetModel();
+}
+
+std::shared_ptr<const TaskCard::Texts> TaskListModel::textsAt(int row) const
+{
+    if (row < 0 || row >= m_tasks.size() || !m_tasks[row])
+        return nullptr;
+    auto &texts = m_texts[size_t(row)];
+    if (!texts) {
+        texts = std::make_shared<const TaskCard::Texts>(TaskCard::Texts::of(*m_tasks[row]));
+        ++m_textsMade;
+    }
+    return texts;
+}
+
+void TaskListModel::dropTexts()
+{
+    std::fill(m_texts.begin(), m_texts.end(), nullptr);
+    if (!m_tasks.isEmpty())
+        emit dataChanged(index(0), index(int(m_tasks.size()) - 1));
 }
 
 void TaskListModel::setSelectedId(const std::optional<QString> &id)
@@ -68,8 +96,10 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_tasks.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return TaskCard(m_tasks[index.row()]).accessibleText();
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const auto texts = textsAt(index.row());
+        return texts ? texts->accessibleText : QString();
+    }
     // The selected look, for those who do not see it.
     if (role == Qt::AccessibleDescriptionRole)
         return isSelected(index.row()) ? tk::tr("Selected") : QString();
@@ -102,13 +132,20 @@ TaskList::TaskList(int spacing, QWidget *parent) : QListView(parent), m_spacing(
         selectionModel()->clearSelection();
         emit tapped(row);
     });
+    // Another language or theme: the cards' texts are made again.
+    AppTheme::follow(this, [this] {
+        m_model->dropTexts();
+        scheduleDelayedItemsLayout();
+    });
     adoptAccessibleRows(this);
 }
 
 TaskCard TaskList::cardAt(int row) const
 {
     const bool selected = m_model->isSelected(row);
-    return TaskCard(m_model->taskAt(row), m_onUpdated, selected);
+    TaskCard card(m_model->taskAt(row), m_onUpdated, selected);
+    card.texts = m_model->textsAt(row);
+    return card;
 }
 
 QItemSelectionModel::SelectionFlags TaskList::selectionCommand(const QModelIndex &, const QEvent *) const
