@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "tk/translations.h"
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -41,15 +40,12 @@ private:
 
 void TaskListModel::setTasks(QList<TaskRef> tasks)
 {
-    QHash<const Task *, std::shared_ptr<const TaskCard::Texts>> kept;
-    for (qsizetype row = 0; row < m_tasks.size(); ++row)
-        if (m_texts[size_t(row)])
-            kept.insert(m_tasks[row].get(), m_texts[size_t(row)]);
+    // What tasks that are gone kept goes with them.
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = it->second.task.expired() ? m_kept.erase(it) : std::next(it);
     beginResetModel();
     m_tasks = std::move(tasks);
     m_texts.assign(size_t(m_tasks.size()), nullptr);
-    for (qsizetype row = 0; row < m_tasks.size(); ++row)
-        m_texts[size_t(row)] = kept.value(m_tasks[row].get());
     endResetModel();
 }
 
@@ -58,15 +54,22 @@ std::shared_ptr<const TaskCard::Texts> TaskListModel::textsAt(int row) const
     if (row < 0 || row >= m_tasks.size() || !m_tasks[row])
         return nullptr;
     auto &texts = m_texts[size_t(row)];
-    if (!texts) {
-        texts = std::make_shared<const TaskCard::Texts>(TaskCard::Texts::of(*m_tasks[row]));
+    if (texts)
+        return texts;
+    const TaskRef &task = m_tasks[row];
+    Kept &kept = m_kept[task.get()];
+    if (!kept.texts || kept.task.lock() != task) {
+        kept.task = task;
+        kept.texts = std::make_shared<const TaskCard::Texts>(TaskCard::Texts::of(*task));
         ++m_textsMade;
     }
+    texts = kept.texts;
     return texts;
 }
 
 void TaskListModel::dropTexts()
 {
+    m_kept.clear();
     std::fill(m_texts.begin(), m_texts.end(), nullptr);
     if (!m_tasks.isEmpty())
         emit dataChanged(index(0), index(int(m_tasks.size()) - 1));

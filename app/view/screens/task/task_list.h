@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TaskListModel : public QAbstractListModel {
@@ -18,7 +19,8 @@ class TaskListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The texts of a task that stays in the list (the same Task, as a filter keeps it) stay too.
+    // The texts of a task the list showed before stay with it while the task lives (the same
+    // Task, as a filter that narrows and widens again gives it back).
     void setTasks(QList<TaskRef> tasks);
     const QList<TaskRef> &tasks() const { return m_tasks; }
     TaskRef taskAt(int row) const { return m_tasks.value(row); }
@@ -40,6 +42,12 @@ public:
 private:
     QList<TaskRef> m_tasks;
     mutable std::vector<std::shared_ptr<const TaskCard::Texts>> m_texts; // by row
+    // The texts of every live task the list has shown.
+    struct Kept {
+        std::weak_ptr<const Task> task;
+        std::shared_ptr<const TaskCard::Texts> texts;
+    };
+    mutable std::unordered_map<const Task *, Kept> m_kept;
     mutable int m_textsMade = 0;
     std::optional<QString> m_selectedId;
 };
