@@ -184,7 +184,7 @@ void CatalogueModel::setCatalogue(Catalogue catalogue)
 {
     beginResetModel();
     m_catalogue = std::move(catalogue);
-    m_texts.clear();
+    m_texts.reset(std::size_t(m_catalogue.size()));
     endResetModel();
 }
 
@@ -193,20 +193,18 @@ void CatalogueModel::setCurrency(const QString &currency)
     if (currency == m_currency)
         return;
     m_currency = currency;
-    m_texts.clear();
+    m_texts.reset(std::size_t(m_catalogue.size()));
     if (!m_catalogue.isEmpty())
         emit dataChanged(index(0), index(int(m_catalogue.size()) - 1));
 }
 
 const CatalogueModel::CardTexts &CatalogueModel::textsOf(int row) const
 {
-    auto it = m_texts.find(row);
-    if (it == m_texts.end()) {
+    return m_texts.at(std::size_t(row), [&] {
         const CatalogueRow product = m_catalogue.at(row);
-        it = m_texts.insert(row, {product.title, product.subtitle(), m_currency + QLatin1Char(' ') + product.rateText,
-                                  product.inStock(), product.forSale()});
-    }
-    return *it;
+        return CardTexts{product.title, product.subtitle(), m_currency + QLatin1Char(' ') + product.rateText,
+                         product.inStock(), product.forSale()};
+    });
 }
 
 int CatalogueModel::rowCount(const QModelIndex &parent) const

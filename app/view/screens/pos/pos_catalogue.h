@@ -5,12 +5,12 @@
 // cards' texts are made only for the cards on screen.
 
 #include "tk/decimal.h"
+#include "tk/row_cache.h"
 #include "tk/row_store.h"
 #include "tk/widgets/accessible_rows.h"
 #include "view/screens/pos/pos_list_view.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QListView>
 #include <memory>
 #include <optional>
@@ -84,7 +84,7 @@ public:
     void setCurrency(const QString &currency);
 
     // How many cards have made their texts: those painted (or read out) so far.
-    qsizetype textsMade() const { return m_texts.size(); }
+    std::size_t textsMade() const { return m_texts.made(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -100,7 +100,7 @@ private:
 
     Catalogue m_catalogue;
     QString m_currency;
-    mutable QHash<int, CardTexts> m_texts;
+    mutable tk::RowCache<CardTexts> m_texts;
 };
 
 // The card of one product: title, barcode and stock (grey, red without stock), the price in

@@ -290,8 +290,8 @@ private slots:
         auto *model = static_cast<pos::CatalogueModel *>(c.catalogueModel());
         QAbstractItemView *list = c.screen->catalogueList();
         list->viewport()->repaint();
-        const qsizetype shown = model->textsMade();
-        QVERIFY2(shown > 0 && shown < 30, qPrintable(QString::number(shown)));
+        const std::size_t shown = model->textsMade();
+        QVERIFY2(shown > 0 && shown < 30, qPrintable(QString::number(qulonglong(shown))));
         const QModelIndex first = model->index(0, 0);
         const QString title = first.data().toString();
         list->viewport()->repaint();
