@@ -230,6 +230,52 @@ private slots:
         }
     }
 
+    // Decoding that throws (out of memory on a huge reply, a reader's failure other than a read
+    // error), in place or on a worker, ends as a reply that cannot be decoded: a failure result,
+    // its log entry closed, and the log goes on with the next call.
+    void decodingThatThrowsIsAFormatFailure_data()
+    {
+        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<QString>("what");
+        for (const bool worker : {false, true}) {
+            const QString where = worker ? QStringLiteral(", on a worker") : QStringLiteral(", in place");
+            QTest::newRow(qPrintable(QStringLiteral("out of memory") + where)) << "bad_alloc" << worker << "std::bad_alloc";
+            QTest::newRow(qPrintable(QStringLiteral("a reader's own failure") + where))
+                << "runtime_error" << worker << "the reader broke";
+            QTest::newRow(qPrintable(QStringLiteral("not an exception") + where)) << "int" << worker << "unknown";
+        }
+    }
+    void decodingThatThrowsIsAFormatFailure()
+    {
+        QFETCH(QString, thrown);
+        QFETCH(bool, onWorker);
+        QFETCH(QString, what);
+        const std::string body = R"({"success": true})";
+        world->server.script("probe", reply(200, onWorker ? large(body) : body));
+        world->server.script("next", reply(200, body));
+        RecordReader reader = [thrown](boost::json::value &&) -> std::any {
+            if (thrown == QLatin1String("bad_alloc"))
+                throw std::bad_alloc();
+            if (thrown == QLatin1String("runtime_error"))
+                throw std::runtime_error("the reader broke");
+            throw 7;
+        };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(r.statusCode, 400);
+        QCOMPARE(r.message, QStringLiteral("Bad Response Format!"));
+        QCOMPARE(r.responseJson, QString());
+        QCOMPARE(world->api->apiLogs.size(), 1);
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        QCOMPARE(log.statusCode, 400);
+        QVERIFY2(log.preview.startsWith(QStringLiteral("FormatException: ")) && log.preview.contains(what),
+                 qPrintable(log.preview));
+
+        QCOMPARE(await(world->api->request(probeUrl(QStringLiteral("next")), QStringLiteral("get"))).statusCode, 200);
+        QCOMPARE(world->api->apiLogs.size(), 2);
+        QCOMPARE(world->api->apiLogs.first().url, probeUrl(QStringLiteral("next")));
+    }
+
     void failureTable_data()
     {
         QTest::addColumn<QString>("kind");

@@ -384,15 +384,23 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
 
     // A large reply is decoded on a worker, so the window keeps answering; the caller gets it
     // back here, on the UI thread, finished. A client gone by then takes its reply with it.
+    // Whatever breaks on the way (the decoding itself fails as a format failure) still closes
+    // the log entry, or the log would wait for it for good.
     std::shared_ptr<DecodedReply> decoded;
-    if (input.body.size() > kOffThreadBytes) {
-        QFuture<std::shared_ptr<DecodedReply>> pending = decodeOnWorker(std::move(input));
-        decoded = co_await pending;
-        if (!self)
-            co_return clientGone();
-    } else {
-        decoded = std::make_shared<DecodedReply>(decodeReply(std::move(input)));
+    const bool onWorker = input.body.size() > kOffThreadBytes;
+    try {
+        if (onWorker) {
+            QFuture<std::shared_ptr<DecodedReply>> pending = decodeOnWorker(std::move(input));
+            decoded = co_await pending;
+        } else {
+            decoded = std::make_shared<DecodedReply>(decodeReply(std::move(input)));
+        }
+    } catch (...) {
+        decoded = std::make_shared<DecodedReply>();
+        decoded->formatFailure = QStringLiteral("The reply could not be decoded: ") + whatBroke(std::current_exception());
     }
+    if (!self)
+        co_return clientGone();
     if (decoded->formatFailure) {
         const Failure f = formatFailure(*decoded->formatFailure);
         closeLogEntry(logEntry, f.preview, durationMs, method, f.status, url);
