@@ -230,6 +230,84 @@ private slots:
         }
     }
 
+    // A reply framed by a transfer coding is as long as its coding says, whatever length it
+    // also names (some proxies send both): it is neither judged cut short nor refused by that
+    // length, and the reply limit holds against the bytes that come.
+    void aTransferCodingFramesTheReply_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("namedLength");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a longer length named") << 4000 << "5000" << true;
+        QTest::newRow("a shorter length named") << 4000 << "10" << true;
+        QTest::newRow("a length past the limit named") << 4000 << "300000000" << true;
+        QTest::newRow("large, a longer length named") << 3 * kLarge << "1000000" << true;
+        QTest::newRow("over the limit, a short length named") << kLimit + 1 << "10" << false;
+    }
+    void aTransferCodingFramesTheReply()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, namedLength);
+        QFETCH(bool, read);
+        world->api->maxReplyBytes = kLimit;
+        const std::string ok = R"({"success": true})";
+        auto chunked = reply(200, ok + std::string(size - ok.size(), ' '));
+        chunked.chunked = true;
+        chunked.headers = {{"Content-Length", namedLength.toStdString()}};
+        world->server.script("probe", chunked);
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        if (read) {
+            QCOMPARE(r.statusCode, 200);
+            QCOMPARE(r.message, QStringLiteral("Success"));
+            QCOMPARE(r.responseJson.size(), size);
+            QCOMPARE(log.statusCode, 200);
+            QCOMPARE(log.preview, QString::fromStdString(ok));
+        } else {
+            QCOMPARE(r.statusCode, 400);
+            QCOMPARE(log.preview, QStringLiteral("FormatException: Reply larger than %1 bytes").arg(kLimit));
+        }
+    }
+
+    // A chunked reply whose connection closes before its last chunk, a length named or not. The
+    // network layer ends it as a lost connection, or, in some orders of its events, as if it
+    // were whole, and a chunked body has no length to tell it by: the part that came is then
+    // the reply, which reads as no record. Either way it never passes for the whole reply.
+    void aChunkedReplyCutShortIsNeverTakenWhole_data()
+    {
+        QTest::addColumn<QString>("namedLength"); // "" for none
+        QTest::newRow("no length named") << "";
+        QTest::newRow("the length of the part that comes named") << "2000";
+        QTest::newRow("the whole length named") << "4000";
+    }
+    void aChunkedReplyCutShortIsNeverTakenWhole()
+    {
+        QFETCH(QString, namedLength);
+        std::string body = R"({"success": true, "data": [0)";
+        for (int i = 1; body.size() < 3990; ++i)
+            body += "," + std::to_string(i % 10);
+        body += "]}";
+        body += std::string(4000 - body.size(), ' ');
+        auto cut = reply(200, body);
+        cut.chunked = true;
+        cut.drop = true;
+        if (!namedLength.isEmpty())
+            cut.headers = {{"Content-Length", namedLength.toStdString()}};
+        world->server.script("probe", cut);
+        RecordReader reader = [](boost::json::value &&v) -> std::any { return std::make_shared<const bool>(v.is_object()); };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        if (r.statusCode == 503) {
+            QCOMPARE(r.message, QStringLiteral("No internet connection"));
+            QVERIFY2(log.preview.startsWith(QStringLiteral("SocketException: ")), qPrintable(log.preview));
+        } else {
+            QCOMPARE(r.statusCode, 200);
+            QVERIFY(!r.recordAs<bool>());
+            QVERIFY(!r.readError.isEmpty());
+            QVERIFY(log.preview.startsWith(QLatin1String(R"({"success": true, "data": [0,1,2)")));
+        }
+    }
+
     // Decoding that throws (out of memory on a huge reply, a reader's failure other than a read
     // error), in place or on a worker, ends as a reply that cannot be decoded: a failure result,
     // its log entry closed, and the log goes on with the next call.

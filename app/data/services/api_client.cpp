@@ -131,15 +131,28 @@ bool isSocketError(QNetworkReply::NetworkError e)
     }
 }
 
-// Whether fewer bytes came than the reply announced. A body the network layer decompressed
-// carries no length of its own (the layer drops the header), and some statuses have no body
-// whatever their header says.
+// The length of the body as the reply announces it. Where a transfer coding frames the body
+// (chunked, or any other), a length the reply also names is not the body's (HTTP/1.1 message
+// framing; some proxies send both): the coding alone says where the body ends. A body the
+// network layer decompressed carries no length of its own (the layer drops the header).
+std::optional<qint64> announcedLength(const QNetworkReply &reply)
+{
+    if (reply.hasRawHeader("Transfer-Encoding"))
+        return std::nullopt;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return std::nullopt;
+    return length.toLongLong();
+}
+
+// Whether fewer bytes came than the reply announced. Some statuses have no body whatever their
+// header says.
 bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
 {
     if (httpStatus < 200 || httpStatus == 204 || httpStatus == 304)
         return false;
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && received < length.toLongLong();
+    const std::optional<qint64> length = announcedLength(reply);
+    return length && received < *length;
 }
 
 // Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
@@ -318,11 +331,11 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
     };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [&, raw] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limit)
+        const std::optional<qint64> length = announcedLength(*raw);
+        if (length && *length > limit)
             refuse();
-        else if (length.isValid())
-            bytes.reserve(qsizetype(length.toLongLong()));
+        else if (length)
+            bytes.reserve(qsizetype(*length));
         // Left to itself the network layer gathers whatever arrives while the UI thread is busy
         // and hands it over in one piece, tens of megabytes of a large reply at once; with a
         // bounded buffer it hands the body over as it comes, a chunk at a time. Not for a
