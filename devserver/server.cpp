@@ -313,7 +313,8 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
         if (scripted->drop) {
             const std::string body = scripted->body.empty() ? std::string(64, ' ') : scripted->body;
             const size_t half = body.size() / 2;
-            res.set_content_provider(body.size() + 1024, scripted->contentType.empty() ? "text/plain" : scripted->contentType,
+            const size_t announced = scripted->announcedLength ? scripted->announcedLength : body.size() + 1024;
+            res.set_content_provider(announced, scripted->contentType.empty() ? "text/plain" : scripted->contentType,
                                      [body, half](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset == 0) {
                                              sink.write(body.data(), half);

@@ -71,6 +71,9 @@ struct ScriptedReply {
     bool chunked = false;
     // Sent only once the gate is open (or the server stops); shared by every request it answers.
     std::shared_ptr<ReplyGate> gate;
+    // With `drop` and without `chunked`: the length the headers announce; 0: 1 KiB more than
+    // the body.
+    std::size_t announcedLength = 0;
 };
 
 struct User {

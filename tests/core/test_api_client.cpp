@@ -308,6 +308,36 @@ private slots:
         }
     }
 
+    // Before its body comes, a reply holds no more memory than a few MiB, however long it says
+    // it is (up to the limit): the buffer grows as the bytes come. A short announced length is
+    // still reserved whole.
+    void theBodyBufferGrowsAsTheBytesCome_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<qint64>("atLeast");
+        QTest::addColumn<qint64>("atMost");
+        QTest::newRow("260,000,000 bytes announced") << qint64(260'000'000) << qint64(0)
+                                                     << qint64(ApiClient::kReserveBytes);
+        QTest::newRow("just over the reserve announced") << qint64(ApiClient::kReserveBytes) + 1 << qint64(0)
+                                                         << qint64(ApiClient::kReserveBytes);
+        QTest::newRow("a short reply announced") << qint64(20'000) << qint64(20'000) << qint64(ApiClient::kReserveBytes);
+    }
+    void theBodyBufferGrowsAsTheBytesCome()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(qint64, atLeast);
+        QFETCH(qint64, atMost);
+        auto silent = testing::dropped();
+        silent.announcedLength = size_t(announced);
+        world->server.script("probe", silent);
+        std::optional<qsizetype> reserved;
+        world->api->bodyReserved = [&reserved](qsizetype capacity) { reserved = capacity; };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 503);
+        QVERIFY(reserved.has_value());
+        QVERIFY2(*reserved >= atLeast && *reserved <= atMost, qPrintable(QString::number(*reserved)));
+    }
+
     // Decoding that throws (out of memory on a huge reply, a reader's failure other than a read
     // error), in place or on a worker, ends as a reply that cannot be decoded: a failure result,
     // its log entry closed, and the log goes on with the next call.

@@ -155,6 +155,17 @@ bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
     return length && received < *length;
 }
 
+// Room in `bytes` for `needed` bytes in all. The buffer grows by doubling, never past the
+// length the reply announced (`ceiling`): a whole reply holds no slack, and one whose bytes stop
+// coming holds at most twice what came.
+void makeRoom(QByteArray &bytes, qsizetype needed, qint64 ceiling)
+{
+    if (needed <= bytes.capacity())
+        return;
+    const qint64 doubled = std::max<qint64>(needed, 2 * qint64(bytes.capacity()));
+    bytes.reserve(qsizetype(std::max<qint64>(needed, std::min(doubled, ceiling))));
+}
+
 // Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
 // such a reply is whole and goes through the status table like any other. Every other error
 // means the transfer itself broke, even where a status line had arrived before.
@@ -261,6 +272,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     // goes): from then on the request touches nothing of it and ends as soon as it can.
     const QPointer<ApiClient> self(this);
     const qint64 limit = maxReplyBytes;
+    const auto reserved = bodyReserved;
     QElapsedTimer watch;
     auto fail = [&](const Failure &f) {
         _recordLog(f.preview, watch.isValid() ? watch.elapsed() : 0, method, f.status, url);
@@ -320,22 +332,36 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         timedOut = true;
         raw->abort();
     });
-    // The body is taken as it arrives, each chunk read straight into one buffer (reserved from
-    // the announced length), and no more of it than maxReplyBytes: a runaway reply cannot fill
-    // the memory. (The timer is the connections' context: they end with this call.)
+    // The body is taken as it arrives, each chunk read straight into one buffer, and no more of
+    // it than maxReplyBytes: a runaway reply cannot fill the memory. The buffer reserves at most
+    // kReserveBytes of the announced length and grows as the bytes come, so headers that
+    // announce a huge body hold next to nothing while it does not come. (The timer is the
+    // connections' context: they end with this call.)
     QByteArray bytes;
-    bool tooLarge = false;
-    auto refuse = [&tooLarge, raw] {
-        tooLarge = true;
+    std::optional<qint64> announced;
+    std::optional<QString> refused; // why the body is not read on
+    auto refuse = [&refused, raw](QString why) {
+        refused = std::move(why);
         // Not from inside the reply's own signal: the abort ends the wait of this very call.
         QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
     };
+    const QString tooLarge = QStringLiteral("Reply larger than %1 bytes").arg(limit);
+    // What a buffer the memory cannot hold ends as, from inside the network layer's signals,
+    // where nothing may be thrown.
+    auto outOfMemory = [&] { refuse(QStringLiteral("Out of memory after %1 bytes of the reply").arg(bytes.size())); };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [&, raw] {
-        const std::optional<qint64> length = announcedLength(*raw);
-        if (length && *length > limit)
-            refuse();
-        else if (length)
-            bytes.reserve(qsizetype(*length));
+        announced = announcedLength(*raw);
+        if (announced && *announced > limit) {
+            refuse(tooLarge);
+        } else if (announced) {
+            try {
+                bytes.reserve(qsizetype(std::min<qint64>(*announced, kReserveBytes)));
+            } catch (const std::bad_alloc &) {
+                outOfMemory();
+            }
+        }
+        if (reserved)
+            reserved(bytes.capacity());
         // Left to itself the network layer gathers whatever arrives while the UI thread is busy
         // and hands it over in one piece, tens of megabytes of a large reply at once; with a
         // bounded buffer it hands the body over as it comes, a chunk at a time. Not for a
@@ -346,12 +372,18 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
             raw->setReadBufferSize(kReadChunkBytes);
     });
     auto take = [&, raw] {
-        for (qint64 available = raw->bytesAvailable(); available > 0 && !tooLarge; available = raw->bytesAvailable()) {
+        for (qint64 available = raw->bytesAvailable(); available > 0 && !refused; available = raw->bytesAvailable()) {
             if (bytes.size() + available > limit) {
-                refuse();
+                refuse(tooLarge);
                 return;
             }
             const qsizetype had = bytes.size();
+            try {
+                makeRoom(bytes, had + qsizetype(available), announced.value_or(limit));
+            } catch (const std::bad_alloc &) {
+                outOfMemory();
+                return;
+            }
             bytes.resize(had + qsizetype(available));
             const qint64 got = raw->read(bytes.data() + had, available);
             bytes.resize(had + qsizetype(std::max<qint64>(got, 0)));
@@ -368,8 +400,8 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         co_return clientGone();
 
     // 4.-5. The outcome, decoded.
-    if (tooLarge)
-        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
+    if (refused)
+        co_return fail(formatFailure(*refused));
     if (timedOut)
         co_return fail({QStringLiteral("Request timeout (25s)"), 408,
                         QStringLiteral("Connection timed out. Please check workspace server URL.")});
@@ -381,8 +413,8 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         co_return fail(otherFailure(raw->errorString()));
     }
     take();
-    if (tooLarge)
-        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
+    if (refused)
+        co_return fail(formatFailure(*refused));
     const int httpStatus = status.toInt();
     // When the connection closes before the announced length has come, the network layer can
     // end the reply as if it were whole, depending on which of its events it handles first;
