@@ -230,45 +230,6 @@ private slots:
         }
     }
 
-    // A reply framed by a transfer coding is as long as its coding says, whatever length it
-    // also names (some proxies send both): it is neither judged cut short nor refused by that
-    // length, and the reply limit holds against the bytes that come.
-    void aTransferCodingFramesTheReply_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<QString>("namedLength");
-        QTest::addColumn<bool>("read");
-        QTest::newRow("a longer length named") << 4000 << "5000" << true;
-        QTest::newRow("a shorter length named") << 4000 << "10" << true;
-        QTest::newRow("a length past the limit named") << 4000 << "300000000" << true;
-        QTest::newRow("large, a longer length named") << 3 * kLarge << "1000000" << true;
-        QTest::newRow("over the limit, a short length named") << kLimit + 1 << "10" << false;
-    }
-    void aTransferCodingFramesTheReply()
-    {
-        QFETCH(int, size);
-        QFETCH(QString, namedLength);
-        QFETCH(bool, read);
-        world->api->maxReplyBytes = kLimit;
-        const std::string ok = R"({"success": true})";
-        auto chunked = reply(200, ok + std::string(size - ok.size(), ' '));
-        chunked.chunked = true;
-        chunked.headers = {{"Content-Length", namedLength.toStdString()}};
-        world->server.script("probe", chunked);
-        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
-        const ApiLogEntry &log = world->api->apiLogs.first();
-        if (read) {
-            QCOMPARE(r.statusCode, 200);
-            QCOMPARE(r.message, QStringLiteral("Success"));
-            QCOMPARE(r.responseJson.size(), size);
-            QCOMPARE(log.statusCode, 200);
-            QCOMPARE(log.preview, QString::fromStdString(ok));
-        } else {
-            QCOMPARE(r.statusCode, 400);
-            QCOMPARE(log.preview, QStringLiteral("FormatException: Reply larger than %1 bytes").arg(kLimit));
-        }
-    }
-
     // A chunked reply whose connection closes before its last chunk, a length named or not. The
     // network layer ends it as a lost connection, or, in some orders of its events, as if it
     // were whole, and a chunked body has no length to tell it by: the part that came is then
@@ -623,27 +584,39 @@ private slots:
     }
 
     // No reply over the limit is read, whether its length is announced or only found out as it
-    // comes; one of the limit's size is read whole.
+    // comes; one of the limit's size is read whole. A reply framed by a transfer coding is as
+    // long as its coding says, whatever length it also names (some proxies send both): that
+    // length neither makes it cut short nor refuses it, and the limit holds against the bytes
+    // that come.
     void replyLimit_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("chunked");
+        QTest::addColumn<QString>("namedLength"); // beside the chunks; "" for none
         QTest::addColumn<bool>("read");
-        QTest::newRow("at the limit") << kLimit << false << true;
-        QTest::newRow("at the limit, chunked") << kLimit << true << true;
-        QTest::newRow("one byte over") << kLimit + 1 << false << false;
-        QTest::newRow("one byte over, chunked") << kLimit + 1 << true << false;
-        QTest::newRow("far over, chunked") << 8 * kLimit << true << false;
+        QTest::newRow("at the limit") << kLimit << false << "" << true;
+        QTest::newRow("at the limit, chunked") << kLimit << true << "" << true;
+        QTest::newRow("one byte over") << kLimit + 1 << false << "" << false;
+        QTest::newRow("one byte over, chunked") << kLimit + 1 << true << "" << false;
+        QTest::newRow("far over, chunked") << 8 * kLimit << true << "" << false;
+        QTest::newRow("chunked, a longer length named") << 4000 << true << "5000" << true;
+        QTest::newRow("chunked, a shorter length named") << 4000 << true << "10" << true;
+        QTest::newRow("chunked, a length past the limit named") << 4000 << true << "300000000" << true;
+        QTest::newRow("chunked, large, a longer length named") << 3 * kLarge << true << "1000000" << true;
+        QTest::newRow("chunked, over the limit, a short length named") << kLimit + 1 << true << "10" << false;
     }
     void replyLimit()
     {
         QFETCH(int, size);
         QFETCH(bool, chunked);
+        QFETCH(QString, namedLength);
         QFETCH(bool, read);
         world->api->maxReplyBytes = kLimit;
         const std::string ok = R"({"success": true})";
         auto big = reply(200, ok + std::string(size - ok.size(), ' '));
         big.chunked = chunked;
+        if (!namedLength.isEmpty())
+            big.headers = {{"Content-Length", namedLength.toStdString()}};
         world->server.script("probe", big);
         const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
         const ApiLogEntry &log = world->api->apiLogs.first();
