@@ -272,7 +272,7 @@ private slots:
     // Before its body comes, a reply holds no more memory than a few MiB, however long it says
     // it is (up to the limit): the buffer grows as the bytes come. A short announced length is
     // still reserved whole.
-    void theBodyBufferGrowsAsTheBytesCome_data()
+    void theBodyBufferReservesAFewMiBAtMost_data()
     {
         QTest::addColumn<qint64>("announced");
         QTest::addColumn<qint64>("atLeast");
@@ -283,7 +283,7 @@ private slots:
                                                          << qint64(ApiClient::kReserveBytes);
         QTest::newRow("a short reply announced") << qint64(20'000) << qint64(20'000) << qint64(ApiClient::kReserveBytes);
     }
-    void theBodyBufferGrowsAsTheBytesCome()
+    void theBodyBufferReservesAFewMiBAtMost()
     {
         QFETCH(qint64, announced);
         QFETCH(qint64, atLeast);

@@ -20,12 +20,12 @@
 
 // Makes the caller's record of a reply, on whichever thread decodes the reply; throws
 // tk::json::ReadError when the reply does not read as the record (anything else it throws fails
-// the reply as one that cannot be decoded). It reads either the reply's JSON value, which it may take apart (it is
-// not used again), or, for a record that holds a long list, the reply's UTF-8 text itself, so
-// that the reply is never held as one JSON value (it then gives the reply's value without the
-// list's rows for the status table, see tk::json::readStreaming), or, for a record that shows
-// values as the server wrote them, the reply as a document that keeps each number's written
-// form (tk::json::Document::sentText).
+// the reply as one that cannot be decoded). It reads either the reply's JSON value, which it may
+// take apart (it is not used again), or, for a record that holds a long list, the reply's UTF-8
+// text itself, so that the reply is never held as one JSON value (it then gives the reply's
+// value without the list's rows for the status table, see tk::json::readStreaming), or, for a
+// record that shows values as the server wrote them, the reply as a document that keeps each
+// number's written form (tk::json::Document::sentText).
 struct RecordReader {
     using FromJson = std::function<std::any(boost::json::value &&)>;
     using FromText = std::function<std::any(std::string_view utf8, boost::json::value &outline)>;

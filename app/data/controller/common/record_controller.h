@@ -17,8 +17,8 @@
 //
 // Loads of one model race (a record opened soon after another, whose large reply is still
 // being decoded on a worker; a pull during the first load): only the reply to the newest
-// request for a model is taken. An older one that comes later changes nothing at all, not even
-// the loading flag, which stays up for the newest.
+// request for a model is taken. The reply to an older one, whenever it comes, changes nothing
+// at all, not even the loading flag, which stays up for the newest.
 
 #include "data/model/global/response_model.h"
 #include "data/services/reply_decoder.h"
