@@ -11,6 +11,7 @@
 #include "view/components/card_column.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,7 +136,11 @@ private slots:
         QCOMPARE(body->palette().color(QPalette::WindowText), AppTheme::light().bodyText);
         theme->changeTheme();
         QCOMPARE(body->palette().color(QPalette::WindowText), AppTheme::dark().bodyText);
-        QVERIFY(qApp->styleSheet().contains(AppTheme::dark().inputFill.name(), Qt::CaseInsensitive));
+        // Qt's own widgets are drawn in the dark theme's colours at once.
+        QLineEdit edit;
+        edit.resize(200, 40);
+        const QImage picture = edit.grab().toImage();
+        QCOMPARE(QColor(picture.pixel(100, 20)), AppTheme::dark().inputFill);
     }
 };
 
