@@ -258,12 +258,22 @@ void paintGlyph(QPainter *p, const QRect &rect, const QString &name, const QColo
 // ---------------------------------------------------------------------------------------------
 // Which look a widget has.
 
+// A widget's look is a dynamic property; most widgets have none, and asking for one by name
+// would search every declared property of the widget's classes first.
+QVariant dynamicProperty(const QWidget *w, const char *name)
+{
+    if (!w)
+        return {};
+    const QList<QByteArray> names = w->dynamicPropertyNames();
+    if (names.isEmpty() || !names.contains(QByteArray::fromRawData(name, int(qstrlen(name)))))
+        return {};
+    return w->property(name);
+}
+
 template <typename T>
 std::optional<T> lookOf(const QWidget *w, const char *name)
 {
-    if (!w)
-        return std::nullopt;
-    const QVariant v = w->property(name);
+    const QVariant v = dynamicProperty(w, name);
     if (!v.isValid())
         return std::nullopt;
     return v.value<T>();
@@ -318,20 +328,18 @@ QColor comboListFill(const QWidget *list)
 void applyComboListLook(QAbstractItemView *view)
 {
     QPalette p = view->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, comboListFill(view));
-        p.setColor(group, QPalette::Window, comboListFill(view));
-        p.setColor(group, QPalette::Button, comboListFill(view));
-        p.setColor(group, QPalette::Text, theme().bodyText);
-        p.setColor(group, QPalette::Highlight, goldTint());
-        p.setColor(group, QPalette::HighlightedText, theme().bodyText);
-    }
+    p.setColor(QPalette::Base, comboListFill(view));
+    p.setColor(QPalette::Window, comboListFill(view));
+    p.setColor(QPalette::Button, comboListFill(view));
+    p.setColor(QPalette::Text, theme().bodyText);
+    p.setColor(QPalette::Highlight, goldTint());
+    p.setColor(QPalette::HighlightedText, theme().bodyText);
     view->setPalette(p);
 }
 
 QString roleOf(const QWidget *w)
 {
-    return w ? w->property("nvxRole").toString() : QString();
+    return dynamicProperty(w, "nvxRole").toString();
 }
 
 bool inBottomNav(const QWidget *w)
@@ -474,7 +482,7 @@ struct BarLook {
 BarLook barLookOf(const QWidget *w, Qt::Orientation orientation)
 {
     const AppTheme::Data &t = theme();
-    if (w && w->property(kSlim).toBool() && orientation == Qt::Vertical)
+    if (dynamicProperty(w, kSlim).toBool() && orientation == Qt::Vertical)
         return {8, 0, QMargins(1, 0, 1, 0), 28, QColor(255, 255, 255, 38), QColor(212, 175, 55, 150)};
     return {10, 2, QMargins(), 24, t.inputBorder, t.hint};
 }
@@ -523,7 +531,7 @@ void setStyledBackground(QWidget *w)
 // Text styles: a font and a colour, set on the widget that takes the style.
 void applyTextStyle(QWidget *w)
 {
-    const QString name = w->property("textStyle").toString();
+    const QString name = dynamicProperty(w, "textStyle").toString();
     if (name.isEmpty())
         return;
     const AppTheme::Data &t = theme();
@@ -549,11 +557,9 @@ void applyTextStyle(QWidget *w)
         color = style->color;
     }
     QPalette p = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::WindowText, color);
-        p.setColor(group, QPalette::Text, color);
-        p.setColor(group, QPalette::ButtonText, color);
-    }
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
     w->setPalette(p);
 }
 
@@ -618,27 +624,26 @@ void applyCalendarLook(QCalendarWidget *calendar)
         next->setIcon(QIcon(glyph(QStringLiteral("chevron_right"), t.bodyText, 18)));
     if (QWidget *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
         QPalette p = bar->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            p.setColor(group, bar->backgroundRole(), look.bar);
-            p.setColor(group, QPalette::Window, look.bar);
-            // The month and year buttons draw their text in this colour.
-            p.setColor(group, QPalette::HighlightedText, t.primary);
-            p.setColor(group, QPalette::ButtonText, t.primary);
-        }
+        p.setColor(bar->backgroundRole(), look.bar);
+        p.setColor(QPalette::Window, look.bar);
+        // The month and year buttons draw their text in this colour.
+        p.setColor(QPalette::HighlightedText, t.primary);
+        p.setColor(QPalette::ButtonText, t.primary);
         bar->setPalette(p);
     }
     if (auto *days = calendar->findChild<QTableView *>()) {
         QPalette p = days->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            p.setColor(group, QPalette::Base, look.days);
-            p.setColor(group, QPalette::Window, look.days);
-            p.setColor(group, QPalette::Button, look.days);
-            p.setColor(group, QPalette::AlternateBase, look.header);
-            p.setColor(group, QPalette::Text, group == QPalette::Disabled ? look.otherMonth : look.text);
-            p.setColor(group, QPalette::WindowText, group == QPalette::Disabled ? look.otherMonth : look.text);
-            p.setColor(group, QPalette::Highlight, look.chosen);
-            p.setColor(group, QPalette::HighlightedText, look.chosenText);
-        }
+        p.setColor(QPalette::Base, look.days);
+        p.setColor(QPalette::Window, look.days);
+        p.setColor(QPalette::Button, look.days);
+        p.setColor(QPalette::AlternateBase, look.header);
+        p.setColor(QPalette::Text, look.text);
+        p.setColor(QPalette::WindowText, look.text);
+        // The days of other months are the disabled ones.
+        p.setColor(QPalette::Disabled, QPalette::Text, look.otherMonth);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, look.otherMonth);
+        p.setColor(QPalette::Highlight, look.chosen);
+        p.setColor(QPalette::HighlightedText, look.chosenText);
         days->setPalette(p);
     }
     const QList<QToolButton *> buttons = calendar->findChildren<QToolButton *>();
@@ -727,9 +732,8 @@ void applyTheme(QWidget *w)
     // takes a menu's palette, stands on it too.
     if (qobject_cast<QMenu *>(w)) {
         QPalette p = w->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-                p.setColor(group, role, theme().card);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(role, theme().card);
         w->setPalette(p);
     }
     if (isComboList(w))
@@ -738,7 +742,7 @@ void applyTheme(QWidget *w)
 
 bool takesTheme(const QWidget *w)
 {
-    return w->property("textStyle").isValid() || w->property("nvxRole").isValid() ||
+    return dynamicProperty(w, "textStyle").isValid() || dynamicProperty(w, "nvxRole").isValid() ||
            qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QMenu *>(w) || isComboList(w);
 }
 
@@ -759,9 +763,8 @@ void polishScrollArea(QAbstractScrollArea *area)
         setStyledBackground(area);
     if (through) {
         QPalette p = area->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-                p.setColor(group, role, Qt::transparent);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            p.setColor(role, Qt::transparent);
         area->setPalette(p);
     }
     if (auto *scroll = qobject_cast<QScrollArea *>(area); scroll && scroll->widget())
@@ -788,7 +791,7 @@ void AppStyle::polish(QWidget *w)
         setStyledBackground(w);
     // A progress bar is a thin line.
     if (auto *bar = qobject_cast<QProgressBar *>(w);
-        bar && bar->orientation() == Qt::Horizontal && !bar->property("nvxMaxHeight").isValid()) {
+        bar && bar->orientation() == Qt::Horizontal && !dynamicProperty(bar, "nvxMaxHeight").isValid()) {
         bar->setProperty("nvxMaxHeight", bar->maximumHeight());
         bar->setMaximumHeight(6);
     }
@@ -804,7 +807,7 @@ void AppStyle::themeChanged()
 
 void AppStyle::unpolish(QWidget *w)
 {
-    if (auto *bar = qobject_cast<QProgressBar *>(w); bar && bar->property("nvxMaxHeight").isValid()) {
+    if (auto *bar = qobject_cast<QProgressBar *>(w); bar && dynamicProperty(bar, "nvxMaxHeight").isValid()) {
         bar->setMaximumHeight(bar->property("nvxMaxHeight").toInt());
         bar->setProperty("nvxMaxHeight", QVariant());
     }
@@ -1319,11 +1322,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
         if (auto *btn = qstyleoption_cast<const QStyleOptionButton *>(opt)) {
             const ButtonBox b = buttonBox(btn, w);
             QStyleOptionButton label(*btn);
-            for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                label.palette.setColor(group, QPalette::ButtonText, b.text);
-                label.palette.setColor(group, QPalette::WindowText, b.text);
-                label.palette.setColor(group, QPalette::Text, b.text);
-            }
+            label.palette.setColor(QPalette::ButtonText, b.text);
+            label.palette.setColor(QPalette::WindowText, b.text);
+            label.palette.setColor(QPalette::Text, b.text);
             if (b.alignStart && btn->icon.isNull()) {
                 uint flags = Qt::TextShowMnemonic | Qt::AlignVCenter | Qt::AlignLeft;
                 if (!proxy()->styleHint(SH_UnderlineShortcut, btn, w))
@@ -1344,10 +1345,8 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
     case CE_RadioButtonLabel:
         if (auto *btn = qstyleoption_cast<const QStyleOptionButton *>(opt)) {
             QStyleOptionButton label(*btn);
-            for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                label.palette.setColor(group, QPalette::WindowText, t.bodyText);
-                label.palette.setColor(group, QPalette::ButtonText, t.bodyText);
-            }
+            label.palette.setColor(QPalette::WindowText, t.bodyText);
+            label.palette.setColor(QPalette::ButtonText, t.bodyText);
             QCommonStyle::drawControl(element, &label, p, w);
         }
         return;
@@ -1378,10 +1377,8 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
             if ((tab->state & State_HasFocus) && look.focusText.isValid())
                 color = look.focusText;
             QStyleOptionTab label(*tab);
-            for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                label.palette.setColor(group, QPalette::WindowText, color);
-                label.palette.setColor(group, QPalette::ButtonText, color);
-            }
+            label.palette.setColor(QPalette::WindowText, color);
+            label.palette.setColor(QPalette::ButtonText, color);
             label.rect = tab->rect.marginsRemoved(tabRoom(look));
             const QFont old = p->font();
             p->setFont(tabFont(p->font(), look));
@@ -1405,11 +1402,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
     case CE_HeaderLabel:
         if (auto *hdr = qstyleoption_cast<const QStyleOptionHeader *>(opt)) {
             QStyleOptionHeader label(*hdr);
-            for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                label.palette.setColor(group, QPalette::ButtonText, headingText());
-                label.palette.setColor(group, QPalette::WindowText, headingText());
-                label.palette.setColor(group, QPalette::Text, headingText());
-            }
+            label.palette.setColor(QPalette::ButtonText, headingText());
+            label.palette.setColor(QPalette::WindowText, headingText());
+            label.palette.setColor(QPalette::Text, headingText());
             const QFont old = p->font();
             QFont f = p->font();
             f.setWeight(QFont::Bold);
@@ -1471,16 +1466,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
             if (auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
                 QStyleOptionMenuItem item(*mi);
                 const bool selected = item.state & State_Selected;
-                for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                    const QColor fill = selected ? t.inputFill : QColor(Qt::transparent);
-                    item.palette.setColor(group, QPalette::Button, fill);
-                    item.palette.setColor(group, QPalette::Window, fill);
-                    item.palette.setColor(group, QPalette::Highlight, t.inputFill);
-                    item.palette.setColor(group, QPalette::HighlightedText, t.bodyText);
-                    item.palette.setColor(group, QPalette::ButtonText, t.bodyText);
-                    item.palette.setColor(group, QPalette::WindowText, t.bodyText);
-                    item.palette.setColor(group, QPalette::Text, t.bodyText);
-                }
+                const QColor fill = selected ? t.inputFill : QColor(Qt::transparent);
+                for (auto role : {QPalette::Button, QPalette::Window})
+                    item.palette.setColor(role, fill);
+                item.palette.setColor(QPalette::Highlight, t.inputFill);
+                for (auto role : {QPalette::HighlightedText, QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+                    item.palette.setColor(role, t.bodyText);
                 QProxyStyle::drawControl(element, &item, p, w);
             }
             return;

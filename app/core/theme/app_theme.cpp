@@ -140,14 +140,10 @@ QPalette tablePaletteOf(const AppTheme::Data &t)
     QPalette p = paletteOf(t);
     const QColor row = t.tableRow.isValid() ? t.tableRow : t.card;
     const QColor selection(t.primary.red(), t.primary.green(), t.primary.blue(), 40);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, row);
-        p.setColor(group, QPalette::AlternateBase, row);
-        p.setColor(group, QPalette::Window, row);
-        p.setColor(group, QPalette::Button, row);
-        p.setColor(group, QPalette::Highlight, selection);
-        p.setColor(group, QPalette::HighlightedText, t.bodyText);
-    }
+    for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+        p.setColor(role, row);
+    p.setColor(QPalette::Highlight, selection);
+    p.setColor(QPalette::HighlightedText, t.bodyText);
     return p;
 }
 
@@ -156,11 +152,9 @@ QPalette tablePaletteOf(const AppTheme::Data &t)
 QPalette tipPaletteOf(const AppTheme::Data &t)
 {
     QPalette p = paletteOf(t);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, t.card);
-        p.setColor(group, QPalette::ToolTipBase, t.card);
-        p.setColor(group, QPalette::ToolTipText, t.bodyText);
-    }
+    for (auto role : {QPalette::Window, QPalette::ToolTipBase})
+        p.setColor(role, t.card);
+    p.setColor(QPalette::ToolTipText, t.bodyText);
     return p;
 }
 
@@ -168,11 +162,8 @@ QPalette tipPaletteOf(const AppTheme::Data &t)
 QPalette dialogPaletteOf(const AppTheme::Data &t)
 {
     QPalette p = paletteOf(t);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, t.card);
-        p.setColor(group, QPalette::Base, t.card);
-        p.setColor(group, QPalette::Button, t.card);
-    }
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, t.card);
     return p;
 }
 

@@ -31,10 +31,8 @@ void setInputTextColor(QWidget *widget, const QColor &color)
     QPalette p = widget->palette();
     QColor placeholder = color;
     placeholder.setAlpha((color.alpha() + 1) / 2);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Text, color);
-        p.setColor(group, QPalette::PlaceholderText, placeholder);
-    }
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::PlaceholderText, placeholder);
     widget->setPalette(p);
 }
 
