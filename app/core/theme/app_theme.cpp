@@ -5,6 +5,7 @@
 #include "tk/assets.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
+#include "tk/widgets/icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -231,6 +232,10 @@ void AppTheme::completeLook()
         return;
     g_firstFrameOnly = false;
     registerFonts();
+    // Registering a font empties Qt's cache of matched fonts: the icon font comes with the other
+    // faces, before the next page is built, or the first icon drawn would have every text font
+    // of that page matched again while it paints.
+    tk::icons::family();
 }
 
 QStringList AppTheme::fontFamilies()
