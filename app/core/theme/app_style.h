@@ -38,44 +38,44 @@ public:
     // A box: fill (none when invalid), border (none when invalid or 0 wide), corner radius and
     // the room between the border and what the box holds.
     struct Box {
-        QColor fill;
-        QColor border;
+        QColor fill{};
+        QColor border{};
         int borderWidth = 0;
         int radius = 0;
-        QMargins padding;
+        QMargins padding{};
     };
 
     // A push button drawn as its text, on an optional box: links, text actions, chips. A state
     // colour that is invalid keeps the colour at rest.
     struct ButtonLook {
-        QColor text;
-        Box box;
-        QColor hoverText, hoverFill;
-        QColor focusText, focusFill;
+        QColor text{};
+        Box box{};
+        QColor hoverText{}, hoverFill{};
+        QColor focusText{}, focusFill{};
         int focusRadius = 0; // of the focus fill
         bool alignStart = false;
     };
 
     // The tabs of one tab bar.
     struct TabLook {
-        QColor text, selectedText;
-        QColor hoverText, focusText; // invalid: as at rest
-        QColor barFill, tabFill, focusFill; // invalid: none
-        QMargins padding;
+        QColor text{}, selectedText{};
+        QColor hoverText{}, focusText{}; // invalid: as at rest
+        QColor barFill{}, tabFill{}, focusFill{}; // invalid: none
+        QMargins padding{};
         int pixelSize = 0; // 0: the bar's own font size
     };
 
     // A framed line edit of its own shape (the chat's pill).
     struct InputLook {
-        Box box;
-        QColor focusBorder;
+        Box box{};
+        QColor focusBorder{};
     };
 
     // A calendar's colours: its navigation bar, its days (the row of day names on `header`)
     // and the chosen day; days of other months in `otherMonth`.
     struct CalendarLook {
-        QColor bar, days, header, text, otherMonth, chosen, chosenText;
-        QMargins buttonPadding; // of the month and year buttons
+        QColor bar{}, days{}, header{}, text{}, otherMonth{}, chosen{}, chosenText{};
+        QMargins buttonPadding{}; // of the month and year buttons
     };
 
     AppStyle();
