@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tk::json {
 
@@ -43,16 +44,20 @@ inline constexpr std::size_t kMaxDepth = 256;
 bj::value parse(std::string_view utf8);
 bj::value parse(const QString &text);
 
-// Parses like parse(), except the array that is the value of the top-level object's `key`: each
-// of its elements goes to `element` as soon as it has been parsed, and none is kept, so a long
+// Parses like parse(), except the array at `path`, the value of the key path[0] of the
+// top-level object, or of the key path[1] of the object that is that value, and so on: each of
+// its elements goes to `element` as soon as it has been parsed, and none is kept, so a long
 // list is never held as one value; the value returned holds an empty array in its place.
 // `restart` runs where such an array begins (for a key given twice only the last value counts,
-// as in parse()). `element` must not throw.
+// as in parse(), at every level of the path). `element` must not throw.
 struct Diverted {
     bj::value value;
-    // Whether the key's value is such an array.
+    // Whether the value at the path is such an array.
     bool diverted = false;
 };
+Diverted parseDiverting(std::string_view utf8, const std::vector<std::string> &path,
+                        const std::function<void()> &restart, const std::function<void(const bj::value &)> &element);
+// The array of the top-level object's `key`.
 Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
                         const std::function<void(const bj::value &)> &element);
 
