@@ -44,10 +44,11 @@ inline constexpr std::size_t kMaxDepth = 256;
 bj::value parse(std::string_view utf8);
 bj::value parse(const QString &text);
 
-// Parses like parse(), except the array at `path`, the value of the key path[0] of the
-// top-level object, or of the key path[1] of the object that is that value, and so on: each of
-// its elements goes to `element` as soon as it has been parsed, and none is kept, so a long
-// list is never held as one value; the value returned holds an empty array in its place.
+// Parses like parse(), except the array at `path`: the value of the key path.back() in the
+// object that the keys before it lead to from the top-level object (path[0] in it, path[1] in
+// the object that is the value of path[0], and so on). Each of its elements goes to `element`
+// as soon as it has been parsed, and none is kept, so a long list is never held as one value;
+// the value returned holds an empty array in its place.
 // `restart` runs where such an array begins (for a key given twice only the last value counts,
 // as in parse(), at every level of the path). `element` must not throw.
 struct Diverted {
