@@ -94,7 +94,7 @@ inline std::optional<ChildReport> runProgram(const QString &program, const QStri
     return report;
 }
 
-// Runs this program with `args`, as runProgram() does.
+// runProgram() of this program.
 inline std::optional<ChildReport> runChild(const QStringList &args, const QList<QByteArray> &reports,
                                            int waitMs = 180000)
 {
