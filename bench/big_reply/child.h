@@ -5,6 +5,7 @@
 #include "../frame_probe.h"
 #include "../process_figures.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
@@ -48,9 +49,45 @@ private:
     long long m_last = 0, m_longest = 0;
 };
 
+// The longest stretch between two events the UI thread hands out: what one event's handling
+// took, or an idle wait without the tick. Beside the tick, it tells a long handler from a tick
+// kept waiting by a steady stream of posted events (the network layer's chunks of a reply),
+// which the event loop serves before a timer that has fired once.
+class EventGaps : public QObject {
+public:
+    void start()
+    {
+        m_last = nowNs();
+        m_longest = 0;
+    }
+    long long longestNs()
+    {
+        note();
+        return m_longest;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        note();
+        return false;
+    }
+
+private:
+    void note()
+    {
+        const long long now = nowNs();
+        if (m_last)
+            m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    long long m_last = 0, m_longest = 0;
+};
+
 // At the window's first frame: starts the tick, notes the memory and calls `afterFirstFrame`;
 // at the first frame that `ready` accepts (the frame drawn): reports
-// "frame <ns> sent <ns> busy <ns> peak <kB> before <kB> loaded <0|1>" and ends the process.
+// "frame <ns> sent <ns> busy <ns> event <ns> peak <kB> before <kB> loaded <0|1>" and ends the
+// process.
 class Probe : public bench::FrameProbe {
 public:
     Probe(std::function<bool(QObject *)> ready, std::function<bool()> loaded, std::function<void()> afterFirstFrame)
@@ -59,14 +96,17 @@ public:
                   m_beforeKb = bench::residentKb();
                   m_sentNs = nowNs();
                   m_tick.start();
+                  QCoreApplication::instance()->installEventFilter(&m_events);
+                  m_events.start();
                   if (afterFirstFrame)
                       afterFirstFrame();
               },
               std::move(ready),
               [this, loaded = std::move(loaded)] {
                   const long long frame = nowNs();
-                  std::printf("frame %lld sent %lld busy %lld peak %ld before %ld loaded %d\n", frame, m_sentNs,
-                              m_tick.longestNs(), bench::peakKb(), m_beforeKb, loaded() ? 1 : 0);
+                  std::printf("frame %lld sent %lld busy %lld event %lld peak %ld before %ld loaded %d\n", frame,
+                              m_sentNs, m_tick.longestNs(), m_events.longestNs(), bench::peakKb(), m_beforeKb,
+                              loaded() ? 1 : 0);
                   std::fflush(stdout);
                   // What a normal exit tears down is no part of any figure.
                   std::_Exit(0);
@@ -76,6 +116,7 @@ public:
 
 private:
     Tick m_tick;
+    EventGaps m_events;
     long long m_sentNs = 0;
     long m_beforeKb = 0;
 };

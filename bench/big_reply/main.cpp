@@ -12,7 +12,8 @@
 //  - load: from the window's first frame (when both send the request: the hub asks for its
 //    dashboard after its first frame, and the floor is made to do the same) to that frame;
 //  - longest busy stretch of the UI thread during the load: the longest gap between the ticks
-//    of a timer that wants 1 ms;
+//    of a timer that wants 1 ms; beside it, the longest stretch between two events the UI
+//    thread handles (one handler's time, which a stream of posted events cannot stretch);
 //  - peak memory: the process's peak resident memory at that frame, against the body's bytes,
 //    and what the load added to it (the peak less the memory at the window's first frame).
 // The harness's own parts are measured apart, by the floor's program: the start of a process
@@ -73,6 +74,7 @@ std::string dashboardReply(size_t bytes, int &projects)
 struct Figures {
     double frameMs = 0, loadMs = 0, busyMs = 0;
     long peakKb = 0, beforeKb = 0;
+    double eventMs = 0; // the longest stretch between two events of the UI thread (child.h)
 };
 
 // The program of a child, beside this one.
@@ -96,14 +98,14 @@ std::optional<Figures> runFigures(QString program, QStringList args)
     if (!report)
         return std::nullopt;
     const QList<QByteArray> &f = report->words;
-    if (f.size() == 12 && f[0] == "frame") {
-        if (f[11] != "1") {
+    if (f.size() == 14 && f[0] == "frame") {
+        if (f[13] != "1") {
             std::fprintf(stderr, "norvex-bench-big-reply: %s drew without the dashboard\n", qPrintable(program));
             return std::nullopt;
         }
         const long long frame = f[1].toLongLong(), sent = f[3].toLongLong();
         return Figures{double(frame - report->startedNs) / 1e6, double(frame - sent) / 1e6, f[5].toDouble() / 1e6,
-                       f[7].toLong(), f[9].toLong()};
+                       f[9].toLong(), f[11].toLong(), f[7].toDouble() / 1e6};
     }
     if (f.size() == 2 && f[0] == "main")
         return Figures{double(f[1].toLongLong() - report->startedNs) / 1e6};
@@ -224,6 +226,15 @@ int compare(int argc, char **argv)
     std::printf("\n");
     goal("peak memory of the reply fetched, decoded, shown", peakTimes, 2.5, "x the body", "2.5x or less");
     goal("the UI thread's longest stall during the load", col[7], 50, " ms", "under 50 ms");
+    std::vector<double> floorEvents, hubEvents;
+    for (int i = 0; i < runs; ++i) {
+        floorEvents.push_back(floor[size_t(i)].eventMs);
+        hubEvents.push_back(hub[size_t(i)].eventMs);
+    }
+    const Spread fe = spreadOf(floorEvents), he = spreadOf(hubEvents);
+    std::printf("  longest stretch between two events during the load: hub median %.1f ms (min %.1f, max %.1f), "
+                "floor median %.1f ms (min %.1f, max %.1f)\n",
+                he.median, he.min, he.max, fe.median, fe.min, fe.max);
     return 0;
 }
 
