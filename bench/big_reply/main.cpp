@@ -1,68 +1,57 @@
 // The 50 MB dashboard reply, fetched, decoded and drawn by the hub (the dashboard screen), beside
-// a floor: a minimal Qt program that fetches the same reply, parses it with Boost.JSON and paints
-// what the hub shows of it (the user's name and role, the four figures, the modules).
+// a floor: a minimal Qt program, linking only Qt and Boost.JSON, that fetches the same reply,
+// parses it with Boost.JSON and paints what the hub shows of it (the user's name and role, the
+// four figures, the modules).
 //
-// Both sides are fresh processes fetching the same bytes from the same local workspace server,
-// which runs in this (the parent) process and answers at once with a reply made beforehand.
-// Per run, on the clock every process of the machine shares:
+// Both sides are fresh processes of programs of their own, started the same way and fetching
+// the same bytes from the same local workspace server, which runs in this (the parent) process
+// and answers at once with a reply made beforehand. Per run, on the clock every process of the
+// machine shares:
 //  - first frame: from the parent's spawn of the child to the first frame that shows the
 //    dashboard's figures;
 //  - load: from the window's first frame (when both send the request: the hub asks for its
 //    dashboard after its first frame, and the floor is made to do the same) to that frame;
 //  - longest busy stretch of the UI thread during the load: the longest gap between the ticks
-//    of a timer that wants 1 ms;
+//    of a timer that wants 1 ms; beside it, the longest stretch between two events the UI
+//    thread handles (one handler's time, which a stream of posted events cannot stretch);
 //  - peak memory: the process's peak resident memory at that frame, against the body's bytes,
 //    and what the load added to it (the peak less the memory at the window's first frame).
-// The harness's own parts are measured apart: the start of a process of this program up to its
-// main(), and the longest gap of the same 1 ms tick on an idle event loop.
+// The harness's own parts are measured apart, by the floor's program: the start of a process
+// up to its main(), and the longest gap of the same 1 ms tick on an idle event loop.
 //
 //   norvex-bench-big-reply [RUNS]          serves the reply, runs RUNS rounds (at least 5)
-//   norvex-bench-big-reply --hub URL TOKEN DIR   the application's hub (child)
-//   norvex-bench-big-reply --floor URL TOKEN     the floor (child)
-//   norvex-bench-big-reply --noop | --idle        the harness's parts (children)
+//
+// Its children stand beside it in big_reply/: the hub (big_reply/hub.cpp) and the floor
+// (big_reply/floor.cpp). NORVEX_BENCH_WRAP_CLIENT, when set, is a command the hub runs under
+// ("heaptrack -o /tmp/hub"), for a profile of the client's load; its figures then say little.
 
-#include "../app_session.h"
-#include "../floor_json.h"
-#include "../frame_probe.h"
 #include "../process_figures.h"
-#include "core/utils/settings_keys.h"
-#include "data/controller/dashboard/dashboard_controller.h"
 #include "server.h"
-#include "tk/navigator.h"
-#include "tk/registry.h"
-#include "tk/settings_store.h"
 
-#include <QApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPainter>
+#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
-#include <boost/json.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace bj = boost::json;
-
 using namespace bench;
 
-// A dashboard of `bytes` or a little more: the usual head, and as many projects as it takes.
-std::string dashboardReply(size_t bytes)
+// A dashboard of `bytes` or a little more: the usual head, and as many projects as it takes
+// (their number goes to `projects`).
+std::string dashboardReply(size_t bytes, int &projects)
 {
     std::string out = R"({"success":true,"message":"Dashboard","data":{"widgets":{"project_count":)"
                       R"("9999","total_invoiced":"2450000.50","payments":"1800000.00","due":"650000.50"},)"
                       R"("client":{"id":"7","first_name":"Bilal","last_name":"Haider","email":"staff@norvex.example"},)"
                       R"("modules":["projects","tickets","invoices"],"user_type":"staff","role_title":"Project Manager",)"
                       R"("fbr_enabled":1,"projects":[)";
-    for (int i = 0; out.size() < bytes; ++i) {
+    int i = 0;
+    for (; out.size() < bytes; ++i) {
         const std::string n = std::to_string(i);
         out += i ? "," : "";
         out += R"({"id":")" + n + R"(","title":"Loom Floor ERP Rollout )" + n +
@@ -76,210 +65,8 @@ std::string dashboardReply(size_t bytes)
                R"("status_icon":"grid","labels_list":"erp:#4a8af4,priority:#e18a00"})";
     }
     out += "]}}";
+    projects = i;
     return out;
-}
-
-// ---- what every child shares --------------------------------------------------------------
-
-// The UI thread's answer time: the gaps between the ticks of a timer that wants 1 ms.
-class Tick {
-public:
-    Tick()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { mark(); });
-    }
-    void start()
-    {
-        m_last = nowNs();
-        m_timer.start();
-    }
-    // The longest gap so far, the one still open included.
-    long long longestNs()
-    {
-        mark();
-        return m_longest;
-    }
-
-private:
-    void mark()
-    {
-        const long long now = nowNs();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-    QTimer m_timer;
-    long long m_last = 0, m_longest = 0;
-};
-
-// At the window's first frame: starts the tick, notes the memory and calls `afterFirstFrame`;
-// at the first frame that `ready` accepts (the frame drawn): reports
-// "frame <ns> sent <ns> busy <ns> peak <kB> before <kB> loaded <0|1>" and ends the process.
-class Probe : public bench::FrameProbe {
-public:
-    Probe(std::function<bool(QObject *)> ready, std::function<bool()> loaded, std::function<void()> afterFirstFrame)
-        : FrameProbe(
-              [this, afterFirstFrame = std::move(afterFirstFrame)] {
-                  m_beforeKb = residentKb();
-                  m_sentNs = nowNs();
-                  m_tick.start();
-                  if (afterFirstFrame)
-                      afterFirstFrame();
-              },
-              std::move(ready),
-              [this, loaded = std::move(loaded)] {
-                  const long long frame = nowNs();
-                  std::printf("frame %lld sent %lld busy %lld peak %ld before %ld loaded %d\n", frame, m_sentNs,
-                              m_tick.longestNs(), peakKb(), m_beforeKb, loaded() ? 1 : 0);
-                  std::fflush(stdout);
-                  // What a normal exit tears down is no part of any figure.
-                  std::_Exit(0);
-              })
-    {
-    }
-
-private:
-    Tick m_tick;
-    long long m_sentNs = 0;
-    long m_beforeKb = 0;
-};
-
-// ---- the floor ----------------------------------------------------------------------------
-
-// What the hub shows of the dashboard, read from the parsed reply.
-struct Shown {
-    QString name, role;
-    QString figures[4];
-    QStringList modules;
-    bool loaded = false;
-};
-
-class FloorWindow : public QWidget {
-public:
-    Shown shown;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0x12, 0x12, 0x12));
-        p.setPen(Qt::white);
-        if (!shown.loaded) {
-            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Loading"));
-            return;
-        }
-        p.drawText(QRect(20, 20, 600, 24), Qt::AlignLeft, shown.name);
-        p.drawText(QRect(20, 48, 600, 24), Qt::AlignLeft, shown.role);
-        static const char *const labels[] = {"Active projects", "Total invoiced", "Payments", "Due"};
-        for (int i = 0; i < 4; ++i) {
-            const QRect card(20 + i * 300, 100, 280, 90);
-            p.fillRect(card, QColor(0x22, 0x22, 0x22));
-            p.drawText(card.adjusted(12, 12, -12, -50), Qt::AlignLeft, QString::fromLatin1(labels[i]));
-            p.drawText(card.adjusted(12, 44, -12, -12), Qt::AlignLeft, shown.figures[i]);
-        }
-        for (int i = 0; i < shown.modules.size(); ++i) {
-            const QRect card(20 + (i % 4) * 300, 220 + (i / 4) * 110, 280, 90);
-            p.fillRect(card, QColor(0x22, 0x22, 0x22));
-            p.drawText(card.adjusted(12, 12, -12, -12), Qt::AlignLeft, shown.modules[i]);
-        }
-    }
-};
-
-int floorProgram(int argc, char **argv, const QString &url, const QString &token)
-{
-    QApplication app(argc, argv);
-    QNetworkAccessManager network;
-    FloorWindow window;
-    window.resize(1280, 720);
-    auto load = [&] {
-        QNetworkRequest request(QUrl(url + QStringLiteral("/customersapi/dashboard")));
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        request.setRawHeader("X-Tenant-Slug", "demo");
-        QNetworkReply *reply = network.get(request);
-        QObject::connect(reply, &QNetworkReply::finished, &window, [&window, reply] {
-            reply->deleteLater();
-            const QByteArray body = reply->readAll();
-            bj::error_code error;
-            const bj::value json = bj::parse(std::string_view(body.constData(), size_t(body.size())), error);
-            const bj::object *root = error ? nullptr : json.if_object();
-            const bj::value *inner = root ? root->if_contains("data") : nullptr;
-            const bj::object *data = inner ? inner->if_object() : nullptr;
-            if (!data)
-                return;
-            Shown shown;
-            if (const bj::value *c = data->if_contains("client"); c && c->is_object())
-                shown.name = textOf(c->as_object().if_contains("first_name")) + QLatin1Char(' ') +
-                             textOf(c->as_object().if_contains("last_name"));
-            shown.role = textOf(data->if_contains("role_title"));
-            if (const bj::value *w = data->if_contains("widgets"); w && w->is_object()) {
-                const char *const keys[] = {"project_count", "total_invoiced", "payments", "due"};
-                for (int i = 0; i < 4; ++i)
-                    shown.figures[i] = textOf(w->as_object().if_contains(keys[i]));
-            }
-            if (const bj::value *m = data->if_contains("modules"); m && m->is_array())
-                for (const bj::value &module : m->as_array())
-                    shown.modules << textOf(&module);
-            const bj::value *projects = data->if_contains("projects");
-            shown.loaded = projects && projects->is_array() && !projects->as_array().empty();
-            window.shown = std::move(shown);
-            window.update();
-        });
-    };
-    Probe probe([&window](QObject *o) { return o == &window && window.shown.loaded; },
-                [&window] { return window.shown.loaded; }, load);
-    app.installEventFilter(&probe);
-    window.show();
-    return app.exec();
-}
-
-// ---- the application's hub ----------------------------------------------------------------
-
-int hubProgram(int argc, char **argv, const QString &url, const QString &token, const QString &folder)
-{
-    QApplication app(argc, argv);
-    showSignedInApplication(url, token, folder);
-    // The demo staff user, as an earlier sign-in left them.
-    auto *store = tk::registry().find<tk::SettingsStore>();
-    store->setString(SettingsKeys::userType, QStringLiteral("staff"));
-    store->setStringList(SettingsKeys::allowedModules,
-                         {QStringLiteral("projects"), QStringLiteral("tickets"), QStringLiteral("invoices")});
-
-    auto controller = [] {
-        return tk::registry().isRegistered<DashboardController>() ? tk::registry().find<DashboardController>()
-                                                                   : nullptr;
-    };
-    // The hub's frame with its dashboard in: the loader gone, a widget of the hub's page painting.
-    auto ready = [controller](QObject *o) {
-        QWidget *page = tk::nav().currentPage();
-        auto *w = qobject_cast<QWidget *>(o);
-        DashboardController *c = controller();
-        return c && !c->isLoading && page && w && (w == page || page->isAncestorOf(w));
-    };
-    auto loaded = [controller] {
-        DashboardController *c = controller();
-        return c && c->dashboardModel.data && !c->dashboardModel.data->projects.isEmpty();
-    };
-    Probe probe(ready, loaded, {});
-    app.installEventFilter(&probe);
-    tk::nav().push(RouteHelper::dashboardScreen);
-    return app.exec();
-}
-
-// ---- the harness's parts ------------------------------------------------------------------
-
-// The longest gap of the 1 ms tick over half a second of an idle event loop.
-int idleProgram(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    Tick tick;
-    tick.start();
-    QTimer::singleShot(500, [&tick] {
-        std::printf("idle %lld\n", tick.longestNs());
-        std::fflush(stdout);
-        std::_Exit(0);
-    });
-    return app.exec();
 }
 
 // ---- the comparison -----------------------------------------------------------------------
@@ -287,24 +74,38 @@ int idleProgram(int argc, char **argv)
 struct Figures {
     double frameMs = 0, loadMs = 0, busyMs = 0;
     long peakKb = 0, beforeKb = 0;
+    double eventMs = 0; // the longest stretch between two events of the UI thread (child.h)
 };
 
-// Runs this program with `args`: the figures it reports, its first frame timed from its spawn;
-// for the harness's children, the one figure they report.
-std::optional<Figures> runFigures(const QStringList &args)
+// The program of a child, beside this one.
+QString child(const char *name)
 {
-    const auto report = runChild(args, {"frame", "main", "idle"}, 300000);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/big_reply/") + QString::fromLatin1(name);
+}
+
+// Runs `program` with `args`: the figures it reports, its first frame timed from its spawn;
+// for the harness's parts, the one figure they report.
+std::optional<Figures> runFigures(QString program, QStringList args)
+{
+    const QString wrap = qEnvironmentVariable("NORVEX_BENCH_WRAP_CLIENT");
+    if (!wrap.isEmpty() && program == child("norvex-bench-big-reply-hub")) {
+        QStringList words = wrap.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        args.prepend(program);
+        program = words.takeFirst();
+        args = words + args;
+    }
+    const auto report = runProgram(program, args, {"frame", "main", "idle"}, 300000);
     if (!report)
         return std::nullopt;
     const QList<QByteArray> &f = report->words;
-    if (f.size() == 12 && f[0] == "frame") {
-        if (f[11] != "1") {
-            std::fprintf(stderr, "norvex-bench-big-reply: %s drew without the dashboard\n", qPrintable(args.value(0)));
+    if (f.size() == 14 && f[0] == "frame") {
+        if (f[13] != "1") {
+            std::fprintf(stderr, "norvex-bench-big-reply: %s drew without the dashboard\n", qPrintable(program));
             return std::nullopt;
         }
         const long long frame = f[1].toLongLong(), sent = f[3].toLongLong();
         return Figures{double(frame - report->startedNs) / 1e6, double(frame - sent) / 1e6, f[5].toDouble() / 1e6,
-                       f[7].toLong(), f[9].toLong()};
+                       f[9].toLong(), f[11].toLong(), f[7].toDouble() / 1e6};
     }
     if (f.size() == 2 && f[0] == "main")
         return Figures{double(f[1].toLongLong() - report->startedNs) / 1e6};
@@ -320,7 +121,8 @@ int compare(int argc, char **argv)
     devserver::DevServer server;
     if (server.start() < 0)
         return 1;
-    const std::string body = dashboardReply(50u * 1000 * 1000);
+    int projects = 0;
+    const std::string body = dashboardReply(50u * 1000 * 1000, projects);
     devserver::ScriptedReply reply;
     reply.body = body;
     server.script("dashboard", reply);
@@ -332,11 +134,12 @@ int compare(int argc, char **argv)
     QTemporaryDir folder;
     const double bodyMiB = double(body.size()) / (1024 * 1024);
 
+    const QString floorProgram = child("norvex-bench-big-reply-floor"), hubProgram = child("norvex-bench-big-reply-hub");
     std::vector<double> launch, idle;
     for (int i = 0; i < runs; ++i) {
-        if (auto f = runFigures({QStringLiteral("--noop")}))
+        if (auto f = runFigures(floorProgram, {QStringLiteral("--noop")}))
             launch.push_back(f->frameMs);
-        if (auto f = runFigures({QStringLiteral("--idle")}))
+        if (auto f = runFigures(floorProgram, {QStringLiteral("--idle")}))
             idle.push_back(f->busyMs);
     }
 
@@ -344,11 +147,11 @@ int compare(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         // Which goes first alternates, so that a machine getting busier weighs on both.
         auto runFloor = [&] {
-            if (auto f = runFigures({QStringLiteral("--floor"), url, token}))
+            if (auto f = runFigures(floorProgram, {url, token}))
                 floor.push_back(*f);
         };
         auto runHub = [&] {
-            if (auto f = runFigures({QStringLiteral("--hub"), url, token, folder.path()}))
+            if (auto f = runFigures(hubProgram, {url, token, folder.path()}))
                 hub.push_back(*f);
         };
         if (i % 2) {
@@ -370,9 +173,9 @@ int compare(int argc, char **argv)
                 " (%s platform)\n",
                 overhead.min, overhead.median, overhead.max, tick.min, tick.median, tick.max,
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("\nThe dashboard reply of %.1f MiB (%zu bytes): fetched, decoded and drawn by the hub, beside the "
-                "floor; %d runs\n",
-                bodyMiB, body.size(), runs);
+    std::printf("\nThe dashboard reply of %.1f MiB (%zu bytes, %d projects): fetched, decoded and drawn by the hub,"
+                " beside the floor; %d runs\n",
+                bodyMiB, body.size(), projects, runs);
     std::printf("  %-6s %21s %7s  %21s %7s  %17s  %21s %7s %8s %8s\n", "", "first frame floor/hub", "ratio",
                 "load floor/hub", "ratio", "busy floor/hub", "peak floor/hub", "ratio", "peak", "added");
     std::vector<double> col[11];
@@ -411,8 +214,27 @@ int compare(int argc, char **argv)
     row("min", [](const std::vector<double> &v) { return spreadOf(v).min; });
     row("median", [](const std::vector<double> &v) { return spreadOf(v).median; });
     row("max", [](const std::vector<double> &v) { return spreadOf(v).max; });
-    std::printf("  (busy: the UI thread's longest stretch during the load, aim for the hub under 50 ms; peak: the\n"
-                "   hub's peak resident memory and what the load added to it, in bodies, aim 3x or less)\n");
+    std::printf("  (busy: the UI thread's longest stretch during the load; peak: the hub's peak resident memory\n"
+                "   and what the load added to it, in bodies)\n");
+    // A goal is met when its median is; the range says whether every run met it.
+    auto goal = [runs](const char *what, const std::vector<double> &v, double aim, const char *unit, const char *aimText) {
+        const Spread s = spreadOf(v);
+        std::printf("  goal: %-48s median %7.2f%s (min %.2f, max %.2f over %d runs), aim %s: %s\n", what, s.median, unit,
+                    s.min, s.max, runs, aimText,
+                    s.median > aim ? "not met" : (s.max > aim ? "met by the median, not by every run" : "met"));
+    };
+    std::printf("\n");
+    goal("peak memory of the reply fetched, decoded, shown", peakTimes, 2.5, "x the body", "2.5x or less");
+    goal("the UI thread's longest stall during the load", col[7], 50, " ms", "under 50 ms");
+    std::vector<double> floorEvents, hubEvents;
+    for (int i = 0; i < runs; ++i) {
+        floorEvents.push_back(floor[size_t(i)].eventMs);
+        hubEvents.push_back(hub[size_t(i)].eventMs);
+    }
+    const Spread fe = spreadOf(floorEvents), he = spreadOf(hubEvents);
+    std::printf("  longest stretch between two events during the load: hub median %.1f ms (min %.1f, max %.1f), "
+                "floor median %.1f ms (min %.1f, max %.1f)\n",
+                he.median, he.min, he.max, fe.median, fe.min, fe.max);
     return 0;
 }
 
@@ -420,16 +242,5 @@ int compare(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && QByteArray(argv[1]) == "--noop") {
-        std::printf("main %lld\n", nowNs());
-        return 0;
-    }
-    if (argc >= 2 && QByteArray(argv[1]) == "--idle")
-        return idleProgram(argc, argv);
-    if (argc >= 4 && QByteArray(argv[1]) == "--floor")
-        return floorProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc >= 5 && QByteArray(argv[1]) == "--hub")
-        return hubProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                          QString::fromLocal8Bit(argv[4]));
     return compare(argc, argv);
 }

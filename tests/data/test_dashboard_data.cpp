@@ -8,6 +8,7 @@
 #include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
+#include "tk/record.h"
 #include "tk/settings_store.h"
 
 using testing::await;
@@ -165,6 +166,75 @@ private slots:
         await(controller->loadData());
         QCOMPARE(enabled(*controller), QStringList{});
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
+    }
+
+    // The dashboard's projects, held by their texts and read while the reply is parsed, are the
+    // records the project list's own reader makes of the same elements, in the reply's order.
+    void theProjectsReadAsTheProjectRecordDoes_data()
+    {
+        QTest::addColumn<QString>("projects");
+        QTest::newRow("texts, escapes, other scripts")
+            << QStringLiteral(R"([{"id":"7","description":"\u062a\u0637\u0628\u064a\u0642 \ud83d\ude00 \u0000",)"
+                              R"("status_title":"","company_name":"Indus Textiles","title":"Loom )") +
+                   "\\\"B\\\" \\\\ retrofit\\n\\u00e9\"}]";
+        QTest::newRow("numbers as numbers")
+            << R"([{"id":17,"price":1250.5,"total_points":120,"completed_points":1e400,"deadline":-0.0,"status_id":1500.00}])";
+        QTest::newRow("nulls and absent keys") << R"([{"id":null,"title":"x"},{},{"labels":null,"status_id":"2"}])";
+        QTest::newRow("booleans, arrays and objects")
+            << R"([{"deleted":true,"starred_by":false,"labels_list":[{"a":1.50},"b"],"labels":{"x":null}}])";
+        QTest::newRow("unknown keys and a key given twice") << R"([{"zzz":[1],"title":"first","id":"3","title":"second"}])";
+        QTest::newRow("none") << "[]";
+    }
+    void theProjectsReadAsTheProjectRecordDoes()
+    {
+        QFETCH(QString, projects);
+        world->server.script("dashboard", reply(200, (R"({"success": true, "data": {"user_type": "staff", "projects": )" +
+                                                       projects + R"(, "modules": ["projects"]}})")
+                                                          .toStdString()));
+        await(controller->loadData());
+        QVERIFY(controller->dashboardModel.data);
+        const tk::json::RecordList<Project> &read = controller->dashboardModel.data->projects;
+        const boost::json::array elements = tk::json::parse(projects).as_array();
+        QCOMPARE(read.size(), qsizetype(elements.size()));
+        for (qsizetype i = 0; i < read.size(); ++i)
+            QCOMPARE(tk::json::serialize(boost::json::value(tk::json::write(read.at(i)))),
+                     tk::json::serialize(boost::json::value(tk::json::write(tk::json::read<Project>(elements[size_t(i)])))));
+        QCOMPARE(enabled(*controller), QStringList{"projects"});
+    }
+
+    // A project that is no object fails the whole reply, which leaves what was there; a list that
+    // is no array is no projects.
+    void aProjectThatIsNoObjectFailsTheReply_data()
+    {
+        QTest::addColumn<QString>("projects");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("a number among the projects") << R"([{"id":"1"},5])" << false;
+        QTest::newRow("an array as a project") << R"([[{"id":"1"}]])" << false;
+        QTest::newRow("a text as a project") << R"(["{}"])" << false;
+        QTest::newRow("an object instead of the list") << R"({"id":"1"})" << true;
+        QTest::newRow("a text instead of the list") << R"("[]")" << true;
+        QTest::newRow("null instead of the list") << "null" << true;
+    }
+    void aProjectThatIsNoObjectFailsTheReply()
+    {
+        QFETCH(QString, projects);
+        QFETCH(bool, reads);
+        world->server.script("dashboard",
+                             reply(200, R"({"success": true, "data": {"modules": ["tickets"], "projects": [{"id": "9"}]}})"));
+        await(controller->loadData());
+        QCOMPARE(controller->dashboardModel.data->projects.size(), 1);
+        world->server.script("dashboard", reply(200, (R"({"success": true, "data": {"modules": ["projects"], "projects": )" +
+                                                       projects + "}}")
+                                                          .toStdString()));
+        await(controller->loadData());
+        QVERIFY(!controller->isLoading);
+        if (reads) {
+            QVERIFY(controller->dashboardModel.data->projects.isEmpty());
+            QCOMPARE(enabled(*controller), QStringList{"projects"});
+        } else {
+            QCOMPARE(controller->dashboardModel.data->projects.first().id, std::optional<QString>(QStringLiteral("9")));
+            QCOMPARE(enabled(*controller), QStringList{"tickets"});
+        }
     }
 
     void theStoredListAppliesBeforeTheReply()

@@ -84,9 +84,10 @@ void streamsAlike(std::string_view json)
 
 using Streams = void (*)(std::string_view);
 const std::pair<std::string_view, Streams> kLists[] = {
-    {"ContractsModel", &streamsAlike<ContractsModel>}, {"EstimatesModel", &streamsAlike<EstimatesModel>},
-    {"InvoicesModel", &streamsAlike<InvoicesModel>},   {"PaymentsModel", &streamsAlike<PaymentsModel>},
-    {"ProjectsModel", &streamsAlike<ProjectsModel>},   {"ProposalsModel", &streamsAlike<ProposalsModel>},
+    {"ContractsModel", &streamsAlike<ContractsModel>}, {"DashboardModel", &streamsAlike<DashboardModel>},
+    {"EstimatesModel", &streamsAlike<EstimatesModel>}, {"InvoicesModel", &streamsAlike<InvoicesModel>},
+    {"PaymentsModel", &streamsAlike<PaymentsModel>},   {"ProjectsModel", &streamsAlike<ProjectsModel>},
+    {"ProposalsModel", &streamsAlike<ProposalsModel>},
     {"TicketsModel", &streamsAlike<TicketsModel>},
 };
 

@@ -38,6 +38,42 @@ struct Rows {
     }
 };
 
+// A list that lies in a nested record, as the dashboard's projects do in its "data": never
+// null, empty unless the value is an array.
+template <Discipline D, template <class> class L>
+struct Inner {
+    Text name;
+    L<Row<D>> rows;
+    static const Schema<Inner> &schema()
+    {
+        static const Schema<Inner> s{D, {text("name", &Inner::name), listAlways("rows", &Inner::rows)}};
+        return s;
+    }
+};
+
+template <Discipline D, template <class> class L>
+struct Outer {
+    std::optional<bool> success;
+    std::optional<Inner<D, L>> data;
+    static const Schema<Outer> &schema()
+    {
+        static const Schema<Outer> s{D, {flag("success", &Outer::success), record("data", &Outer::data)}};
+        return s;
+    }
+};
+
+// The same one level deeper: the list at "data", "data", "rows".
+template <Discipline D, template <class> class L>
+struct Deeper {
+    Text page;
+    std::optional<Outer<D, L>> data;
+    static const Schema<Deeper> &schema()
+    {
+        static const Schema<Deeper> s{D, {text("page", &Deeper::page), record("data", &Deeper::data)}};
+        return s;
+    }
+};
+
 // What a reading made of a reply, written out; "fails" when it did not read.
 template <class R>
 std::string written(const std::function<R()> &read)
@@ -51,11 +87,11 @@ std::string written(const std::function<R()> &read)
 
 // The three readings of `json`: whole records (the reference), a list read from the parsed
 // value, and a list read while the text is parsed.
-template <Discipline D>
+template <Discipline D, template <Discipline, template <class> class> class Envelope = Rows>
 void readAlike(const std::string &json, bool reads)
 {
-    using Whole = Rows<D, QList>;
-    using Held = Rows<D, RecordList>;
+    using Whole = Envelope<D, QList>;
+    using Held = Envelope<D, RecordList>;
     const std::string whole = written<Whole>([&] { return read<Whole>(parse(json)); });
     const std::string held = written<Held>([&] { return read<Held>(parse(json)); });
     bj::value outline;
@@ -65,12 +101,18 @@ void readAlike(const std::string &json, bool reads)
     QCOMPARE(streamed, whole);
 }
 
-std::string manyRows(int count, const std::string &last)
+// `count` rows, each followed by a comma.
+std::string someRows(int count)
 {
     std::string rows;
     for (int i = 0; i < count; ++i)
         rows += "{\"id\":\"" + std::to_string(i) + "\",\"name\":\"Row " + std::to_string(i) + "\"},";
-    return R"({"success":true,"message":"ok","data":[)" + rows + last + "]}";
+    return rows;
+}
+
+std::string manyRows(int count, const std::string &last)
+{
+    return R"({"success":true,"message":"ok","data":[)" + someRows(count) + last + "]}";
 }
 
 } // namespace
@@ -127,6 +169,65 @@ private slots:
         readAlike<Discipline::Strict>(json.toStdString(), strictReads);
     }
 
+    // The list of a nested record is taken while the text is parsed only at its own place: the
+    // value of "rows" in the object that is the value of "data", the last one sent at each level.
+    void aNestedListReadsAsItsWholeRecordsDo_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("lenientReads");
+        QTest::addColumn<bool>("strictReads");
+        const auto row = [](const char *name, const std::string &json, bool lenient, bool strict) {
+            QTest::newRow(name) << QString::fromStdString(json) << lenient << strict;
+        };
+        row("texts", R"({"success":true,"data":{"name":"n","rows":[{"id":"1","name":"Zo\u00eb \ud83d\ude00"},{"id":"2"}]}})", true, true);
+        row("numbers, nulls, absent keys", R"({"data":{"rows":[{"id":17,"amount":1500.00,"note":null},{},{"name":true}]}})", true, false);
+        row("the list before the other keys", R"({"data":{"rows":[{"id":"1"}],"name":"n"},"success":true})", true, true);
+        row("an empty list", R"({"data":{"rows":[]}})", true, true);
+        row("no list", R"({"data":{"name":"n"}})", true, true);
+        row("a null list", R"({"data":{"rows":null}})", true, true);
+        row("a list that is an object", R"({"data":{"rows":{"id":"1"}}})", true, true);
+        row("no data", R"({"success":true})", true, true);
+        row("a null data", R"({"success":true,"data":null})", true, true);
+        row("data that is an array", R"({"data":[{"rows":[{"id":"1"}]}]})", false, false);
+        row("data that is a text", R"({"data":"rows"})", false, false);
+        row("an element that is not an object", R"({"data":{"rows":[{"id":"1"},5]}})", false, false);
+        row("data given twice, the last without a list", R"({"data":{"rows":[{"id":"1"}]},"data":{"name":"n"}})", true, true);
+        row("data given twice, the last null", R"({"data":{"rows":[{"id":"1"}]},"data":null})", true, true);
+        row("data given twice, the first unreadable", R"({"data":{"rows":[5]},"data":{"rows":[{"id":"2"}]}})", true, true);
+        row("data given twice, the last unreadable", R"({"data":{"rows":[{"id":"1"}]},"data":{"rows":[{"id":"2"},5]}})", false, false);
+        row("the list given twice, the last a number", R"({"data":{"rows":[{"id":"1"}],"rows":5}})", true, true);
+        row("the list given twice, the first unreadable", R"({"data":{"rows":[5],"rows":[{"id":"2"}]}})", true, true);
+        row("a list at the top", R"({"rows":[{"id":"x"}],"data":{"name":"n"}})", true, true);
+        row("a list at the list's depth under another key", R"({"data":{"rows":[{"id":"1"}]},"other":{"rows":[{"id":"x"}]}})", true, true);
+        row("an unreadable list at the list's depth under another key", R"({"data":{"rows":[{"id":"1"}]},"other":{"rows":[7]}})", true, true);
+        row("an unreadable list at the top", R"({"rows":[5],"data":{"rows":[{"id":"1"}]}})", true, true);
+        row("lists deeper in the data", R"({"data":{"meta":{"rows":[7]},"rows":[{"id":"1"}],"more":{"rows":[{"id":"x"}]}}})", true, true);
+        row("lists in arrays at every level", R"({"x":[{"data":{"rows":[7]}}],"data":{"x":[[{"rows":[8]}]],"rows":[{"id":"1"}]}})", true, true);
+        row("the keys written with escapes", R"({"d\u0061ta":{"r\u006fws":[{"id":"1"}]}})", true, true);
+        row("not an object", R"([{"data":{"rows":[{"id":"1"}]}}])", false, false);
+        row("not JSON after the list", R"({"data":{"rows":[{"id":"1"}]},)", false, false);
+        row("not JSON inside a row", R"({"data":{"rows":[{"id":"1",}]}})", false, false);
+        row("one number among many rows", R"({"data":{"rows":[)" + someRows(200) + R"({"id":"x","amount":12.5}]}})", true, false);
+    }
+
+    void aNestedListReadsAsItsWholeRecordsDo()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, lenientReads);
+        QFETCH(bool, strictReads);
+        const std::string text = json.toStdString();
+        // One level deeper reads the same, except where the text is no JSON to wrap.
+        const std::string deeper = R"({"page":"2","data":)" + text + "}";
+        const bool wraps = tk::json::isValid(text);
+        readAlike<Discipline::Lenient, Outer>(text, lenientReads);
+        if (!QTest::currentTestFailed())
+            readAlike<Discipline::Strict, Outer>(text, strictReads);
+        if (!QTest::currentTestFailed())
+            readAlike<Discipline::Lenient, Deeper>(deeper, lenientReads && wraps);
+        if (!QTest::currentTestFailed())
+            readAlike<Discipline::Strict, Deeper>(deeper, strictReads && wraps);
+    }
+
     // Each row gives the record its key table makes of it, all at once or one text at a time.
     void aRowGivesItsRecord()
     {
@@ -163,6 +264,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReadError,
                                  readStreaming<Held>(R"({"success":"yes","message":"No","data":[]})", outline));
         QCOMPARE(tk::json::serialize(outline), std::string(R"({"success":"yes","message":"No","data":[]})"));
+        using Nested = Outer<Discipline::Strict, RecordList>;
+        (void)readStreaming<Nested>(R"({"success":true,"data":{"name":"n","rows":[{"id":"1"}],"page":2}})", outline);
+        QCOMPARE(tk::json::serialize(outline), std::string(R"({"success":true,"data":{"name":"n","rows":[],"page":2}})"));
         outline = bj::value(1);
         QVERIFY_THROWS_EXCEPTION(ReadError, readStreaming<Held>("{\"data\":[", outline));
         QVERIFY(outline.is_null());

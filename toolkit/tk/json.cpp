@@ -5,6 +5,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_stack.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -241,8 +242,8 @@ bj::value parseExact(std::string_view utf8, std::vector<std::string> *written, s
 Document documentOf(bj::value value, std::vector<std::string> &written, std::size_t values);
 
 // The events of one text sent to the value of the whole text (`outline`), except those of the
-// elements of one array, the value of the top-level object's key `name`: each of those is made
-// apart, handed over whole and let go, so a long list is never held as one value.
+// elements of one array, the value at the path of keys `path` (see parseDiverting): each of
+// those is made apart, handed over whole and let go, so a long list is never held as one value.
 class DivertingHandler {
 public:
     static constexpr std::size_t max_object_size = ExactHandler::max_object_size;
@@ -251,13 +252,13 @@ public:
     static constexpr std::size_t max_string_size = ExactHandler::max_string_size;
 
     ExactHandler outline;
-    // Whether the last value under `name` was an array whose elements went to `element`.
+    // Whether the last value at the path was an array whose elements went to `element`.
     bool diverted = false;
 
-    DivertingHandler(std::string_view name, const std::function<void()> &restart,
+    DivertingHandler(const std::vector<std::string> &path, const std::function<void()> &restart,
                      const std::function<void(const bj::value &)> &element,
                      const std::function<void(const Document &)> *document = nullptr)
-        : m_name(name), m_restart(restart), m_element(element), m_document(document), m_buffer(kArenaBytes)
+        : m_path(path), m_restart(restart), m_element(element), m_document(document), m_buffer(kArenaBytes)
     {
         outline.st.reset();
         if (m_document)
@@ -270,12 +271,15 @@ public:
     bool on_object_begin(bj::error_code &)
     {
         valueBegins();
+        if (!m_diverting && m_depth == m_onPath && m_depth < m_path.size() && (m_depth == 0 || m_keyMatches))
+            ++m_onPath; // an object the path goes through
         ++m_depth;
+        m_keyMatches = false;
         return true;
     }
     bool on_array_begin(bj::error_code &)
     {
-        if (!m_diverting && m_depth == 1 && m_nameMatches) {
+        if (!m_diverting && atListKey()) {
             m_diverting = true;
             diverted = false;
             m_restart();
@@ -288,8 +292,11 @@ public:
     bool on_object_end(std::size_t n, bj::error_code &ec)
     {
         --m_depth;
-        if (!m_diverting)
+        if (!m_diverting) {
+            m_onPath = std::min(m_onPath, m_depth);
+            m_keyMatches = false;
             return outline.on_object_end(n, ec);
+        }
         m_row.on_object_end(n, ec);
         elementMayEnd();
         return true;
@@ -297,10 +304,11 @@ public:
     bool on_array_end(std::size_t n, bj::error_code &ec)
     {
         --m_depth;
-        if (m_diverting && m_depth == 1) {
+        if (m_diverting && m_depth == m_path.size()) {
             // The list's place in the outline holds an empty array.
             m_diverting = false;
             diverted = true;
+            m_keyMatches = false;
             outline.st.push_array(0);
             return true;
         }
@@ -312,15 +320,15 @@ public:
     }
     bool on_key_part(bj::string_view s, std::size_t n, bj::error_code &ec)
     {
-        if (!m_diverting && m_depth == 1)
+        if (keyOnPath())
             m_key.append(s.data(), s.size());
         return target().on_key_part(s, n, ec);
     }
     bool on_key(bj::string_view s, std::size_t n, bj::error_code &ec)
     {
-        if (!m_diverting && m_depth == 1) {
+        if (keyOnPath()) {
             m_key.append(s.data(), s.size());
-            m_nameMatches = m_key == m_name;
+            m_keyMatches = m_key == m_path[m_depth - 1];
             m_key.clear();
         }
         return target().on_key(s, n, ec);
@@ -381,18 +389,23 @@ private:
 
     ExactHandler &target() { return m_diverting ? m_row : outline; }
 
-    // A value under `name` that is not an array takes the list's place, as a later value of a
-    // key given twice does.
+    // Keys of the innermost open object, when the path goes through it.
+    bool keyOnPath() const { return !m_diverting && m_depth >= 1 && m_depth == m_onPath; }
+    // The value about to begin is the one at the whole path.
+    bool atListKey() const { return m_depth == m_path.size() && m_onPath == m_depth && m_keyMatches; }
+
+    // A value under a key of the path takes the place of what was there before, as a later
+    // value of a key given twice does: an array diverted earlier no longer counts.
     void valueBegins()
     {
-        if (!m_diverting && m_depth == 1 && m_nameMatches)
+        if (!m_diverting && m_depth >= 1 && m_depth == m_onPath && m_keyMatches)
             diverted = false;
     }
 
     // At the list's own level, a value that has just ended is one whole element.
     void elementMayEnd()
     {
-        if (!m_diverting || m_depth != 2)
+        if (!m_diverting || m_depth != m_path.size() + 1)
             return;
         if (m_document) {
             const Document element = documentOf(m_row.st.release(), m_written, m_row.values);
@@ -413,7 +426,7 @@ private:
         m_row.st.reset(bj::storage_ptr(&*m_arena));
     }
 
-    std::string_view m_name;
+    const std::vector<std::string> &m_path;
     const std::function<void()> &m_restart;
     const std::function<void(const bj::value &)> &m_element;
     const std::function<void(const Document &)> *m_document;
@@ -422,8 +435,12 @@ private:
     std::vector<unsigned char> m_buffer;
     std::optional<bj::monotonic_resource> m_arena;
     std::size_t m_depth = 0;
+    // How many of the open containers, from the outermost, are the objects the path goes
+    // through: the top-level object, the value of path[0] in it, and so on.
+    std::size_t m_onPath = 0;
     bool m_diverting = false;
-    bool m_nameMatches = false;
+    // The last key of the innermost open object on the path is the path's key at that level.
+    bool m_keyMatches = false;
     std::string m_key;
 };
 
@@ -447,11 +464,13 @@ bj::value parse(const QString &text)
 
 namespace {
 
-Diverted divert(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+Diverted divert(std::string_view utf8, const std::vector<std::string> &path, const std::function<void()> &restart,
                 const std::function<void(const bj::value &)> &element,
                 const std::function<void(const Document &)> *document)
 {
-    bj::basic_parser<DivertingHandler> p(options(), key, restart, element, document);
+    if (path.empty())
+        throw std::invalid_argument("parseDiverting needs the key of the list");
+    bj::basic_parser<DivertingHandler> p(options(), path, restart, element, document);
     bj::error_code ec;
     if (!runParser(p, utf8, ec))
         throw ReadError("the reply is not valid JSON (" + ec.message() + ")");
@@ -463,17 +482,23 @@ Diverted divert(std::string_view utf8, std::string_view key, const std::function
 
 } // namespace
 
+Diverted parseDiverting(std::string_view utf8, const std::vector<std::string> &path,
+                        const std::function<void()> &restart, const std::function<void(const bj::value &)> &element)
+{
+    return divert(utf8, path, restart, element, nullptr);
+}
+
 Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
                         const std::function<void(const bj::value &)> &element)
 {
-    return divert(utf8, key, restart, element, nullptr);
+    return divert(utf8, std::vector<std::string>{std::string(key)}, restart, element, nullptr);
 }
 
 Diverted parseDivertingDocuments(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
                                  const std::function<void(const Document &)> &element)
 {
     static const std::function<void(const bj::value &)> unused;
-    return divert(utf8, key, restart, unused, &element);
+    return divert(utf8, std::vector<std::string>{std::string(key)}, restart, unused, &element);
 }
 
 bool isValid(std::string_view utf8)

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tk::json {
 
@@ -43,16 +44,21 @@ inline constexpr std::size_t kMaxDepth = 256;
 bj::value parse(std::string_view utf8);
 bj::value parse(const QString &text);
 
-// Parses like parse(), except the array that is the value of the top-level object's `key`: each
-// of its elements goes to `element` as soon as it has been parsed, and none is kept, so a long
-// list is never held as one value; the value returned holds an empty array in its place.
+// Parses like parse(), except the array at `path`: the value of the key path.back() in the
+// object that the keys before it lead to from the top-level object (path[0] in it, path[1] in
+// the object that is the value of path[0], and so on). Each of its elements goes to `element`
+// as soon as it has been parsed, and none is kept, so a long list is never held as one value;
+// the value returned holds an empty array in its place.
 // `restart` runs where such an array begins (for a key given twice only the last value counts,
-// as in parse()). `element` must not throw.
+// as in parse(), at every level of the path). `element` must not throw.
 struct Diverted {
     bj::value value;
-    // Whether the key's value is such an array.
+    // Whether the value at the path is such an array.
     bool diverted = false;
 };
+Diverted parseDiverting(std::string_view utf8, const std::vector<std::string> &path,
+                        const std::function<void()> &restart, const std::function<void(const bj::value &)> &element);
+// The array of the top-level object's `key`.
 Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
                         const std::function<void(const bj::value &)> &element);
 

@@ -49,10 +49,13 @@ struct Field {
     // A nullable text field: its member, so that rows of R can be held by their texts
     // (RecordList).
     Text R::*textMember = nullptr;
-    // A list of records held by their texts: the table of its rows, and how rows made while
-    // the reply was parsed become the field's value (readStreaming).
+    // A list of records held by their texts, as the field's value or inside the record that is
+    // its value: the table of its rows, and how rows made while the reply was parsed become
+    // the list's value (readStreaming).
     const RowTable *rowTable = nullptr;
     std::function<void(R &, std::shared_ptr<const RowStore>)> adoptRows = {};
+    // The keys from the field's value down to the list, when it lies in a nested record.
+    std::vector<std::string> rowPath = {};
 };
 
 template <class R>
@@ -241,26 +244,48 @@ Field<R> integer(std::string key, std::optional<qint64> R::*m)
             }};
 }
 
+// The field of R that holds a list of records by their texts, itself or in a nested record;
+// nullptr when none does.
+template <class R>
+const Field<R> *rowsField()
+{
+    for (const Field<R> &f : R::schema().fields)
+        if (f.rowTable)
+            return &f;
+    return nullptr;
+}
+
 // A nested record: null when absent or null, otherwise it must be an object.
 template <class R, class S>
 Field<R> record(std::string key, std::optional<S> R::*m, WhenNull whenNull = WhenNull::Omit)
 {
-    return {key,
-            [key, m](R &r, const bj::value *v, Discipline) {
-                if (!v || v->is_null()) {
-                    r.*m = std::nullopt;
-                } else if (!v->is_object()) {
-                    detail::wrongType(key, "an object", *v);
-                } else {
-                    r.*m = readObject<S>(v->get_object());
-                }
-            },
-            [key, m, whenNull](const R &r, bj::object &o) {
-                if (r.*m)
-                    o[key] = write(*(r.*m));
-                else if (whenNull == WhenNull::WriteNull)
-                    o[key] = nullptr;
-            }};
+    Field<R> field{key,
+                   [key, m](R &r, const bj::value *v, Discipline) {
+                       if (!v || v->is_null()) {
+                           r.*m = std::nullopt;
+                       } else if (!v->is_object()) {
+                           detail::wrongType(key, "an object", *v);
+                       } else {
+                           r.*m = readObject<S>(v->get_object());
+                       }
+                   },
+                   [key, m, whenNull](const R &r, bj::object &o) {
+                       if (r.*m)
+                           o[key] = write(*(r.*m));
+                       else if (whenNull == WhenNull::WriteNull)
+                           o[key] = nullptr;
+                   }};
+    // A list the nested record holds by its texts is read while the text is parsed as well.
+    if (const Field<S> *inner = rowsField<S>()) {
+        field.rowTable = inner->rowTable;
+        field.rowPath.push_back(inner->key);
+        field.rowPath.insert(field.rowPath.end(), inner->rowPath.begin(), inner->rowPath.end());
+        field.adoptRows = [m, inner](R &r, std::shared_ptr<const RowStore> rows) {
+            if (r.*m)
+                inner->adoptRows(*(r.*m), std::move(rows));
+        };
+    }
+    return field;
 }
 
 template <class S>
@@ -492,6 +517,33 @@ private:
     std::shared_ptr<const RowStore> m_rows;
 };
 
+namespace detail {
+
+template <class S>
+RecordList<S> readRows(const std::string &key, const bj::array &a)
+{
+    RowStoreBuilder rows(RecordList<S>::codec().table);
+    for (const bj::value &item : a) {
+        rows.add(item, key);
+        // The value being read belongs to readReleasing(), which lets it be taken apart.
+        if (releaseListItems)
+            const_cast<bj::value &>(item).emplace_null();
+    }
+    return RecordList<S>(rows.finish());
+}
+
+template <class S>
+bj::array writeRows(const RecordList<S> &list)
+{
+    bj::array a;
+    a.reserve(size_t(list.size()));
+    for (const S &item : list)
+        a.push_back(write(item));
+    return a;
+}
+
+} // namespace detail
+
 // A nullable list of records held by their texts; read as list() reads a QList: lenient takes
 // it only when the value is an array, otherwise null; strict: null when absent or null, any
 // value other than an array fails. An element that is not an object fails either way.
@@ -501,15 +553,7 @@ Field<R> list(std::string key, std::optional<RecordList<S>> R::*m, WhenNull when
     Field<R> field{key,
                    [key, m](R &r, const bj::value *v, Discipline d) {
                        if (v && v->is_array()) {
-                           RowStoreBuilder rows(RecordList<S>::codec().table);
-                           for (const bj::value &item : v->get_array()) {
-                               rows.add(item, key);
-                               // The value being read belongs to readReleasing(), which lets
-                               // it be taken apart.
-                               if (detail::releaseListItems)
-                                   const_cast<bj::value &>(item).emplace_null();
-                           }
-                           r.*m = RecordList<S>(rows.finish());
+                           r.*m = detail::readRows<S>(key, v->get_array());
                        } else if (d == Discipline::Strict && v && !v->is_null()) {
                            detail::wrongType(key, "an array", *v);
                        } else {
@@ -517,70 +561,74 @@ Field<R> list(std::string key, std::optional<RecordList<S>> R::*m, WhenNull when
                        }
                    },
                    [key, m, whenNull](const R &r, bj::object &o) {
-                       if (r.*m) {
-                           bj::array a;
-                           a.reserve(size_t((r.*m)->size()));
-                           for (const S &item : *(r.*m))
-                               a.push_back(write(item));
-                           o[key] = std::move(a);
-                       } else if (whenNull == WhenNull::WriteNull) {
+                       if (r.*m)
+                           o[key] = detail::writeRows(*(r.*m));
+                       else if (whenNull == WhenNull::WriteNull)
                            o[key] = nullptr;
-                       }
                    }};
     field.rowTable = &RecordList<S>::codec().table;
     field.adoptRows = [m](R &r, std::shared_ptr<const RowStore> rows) { r.*m = RecordList<S>(std::move(rows)); };
     return field;
 }
 
-// Whether R holds a list of records by their texts, which readStreaming() reads as it parses.
+// A list of records held by their texts that is never null, read as listAlways() reads a QList:
+// empty unless the value is an array; an element that is not an object fails.
+template <class R, class S>
+Field<R> listAlways(std::string key, RecordList<S> R::*m)
+{
+    Field<R> field{key,
+                   [key, m](R &r, const bj::value *v, Discipline) {
+                       r.*m = (v && v->is_array()) ? detail::readRows<S>(key, v->get_array()) : RecordList<S>();
+                   },
+                   [key, m](const R &r, bj::object &o) { o[key] = detail::writeRows(r.*m); }};
+    field.rowTable = &RecordList<S>::codec().table;
+    field.adoptRows = [m](R &r, std::shared_ptr<const RowStore> rows) { r.*m = RecordList<S>(std::move(rows)); };
+    return field;
+}
+
+// Whether R holds a list of records by their texts, itself or in a nested record, which
+// readStreaming() reads as it parses.
 template <class R>
 bool streamsRows()
 {
-    static const bool streams = [] {
-        for (const Field<R> &f : R::schema().fields)
-            if (f.rowTable)
-                return true;
-        return false;
-    }();
+    static const bool streams = rowsField<R>() != nullptr;
     return streams;
 }
 
-// Reads a record straight from its JSON text, the rows of its list (see RecordList) taken one
-// by one as the text is parsed: the whole reply is never held as one JSON value, and what is
-// read is what read<R>() makes of the parsed text. `outline` receives the reply's value with
-// an empty array in the list's place (for what is asked of a reply beside its record), also
-// when a read error is then thrown; a text that is not JSON throws as parse() does and leaves
-// it null.
+// Reads a record straight from its JSON text, the rows of its list (see RecordList), or of the
+// list of a record nested in it, taken one by one as the text is parsed: the whole reply is
+// never held as one JSON value, and what is read is what read<R>() makes of the parsed text.
+// `outline` receives the reply's value with an empty array in the list's place (for what is
+// asked of a reply beside its record), also when a read error is then thrown; a text that is
+// not JSON throws as parse() does and leaves it null.
 template <class R>
 R readStreaming(std::string_view utf8, bj::value &outline)
 {
     outline = nullptr;
-    const Field<R> *listField = nullptr;
-    for (const Field<R> &f : R::schema().fields)
-        if (f.rowTable) {
-            listField = &f;
-            break;
-        }
+    const Field<R> *listField = rowsField<R>();
     if (!listField) {
         outline = parse(utf8);
         return read<R>(outline);
     }
+    std::vector<std::string> path{listField->key};
+    path.insert(path.end(), listField->rowPath.begin(), listField->rowPath.end());
+    const std::string &listKey = path.back();
     RowStoreBuilder rows(*listField->rowTable);
     std::optional<std::string> rowsFailed;
     const std::function<void()> restart = [&rows, &rowsFailed] {
         rows.clear();
         rowsFailed.reset();
     };
-    const std::function<void(const bj::value &)> element = [&rows, &rowsFailed, listField](const bj::value &v) {
+    const std::function<void(const bj::value &)> element = [&rows, &rowsFailed, &listKey](const bj::value &v) {
         if (rowsFailed)
             return;
         try {
-            rows.add(v, listField->key);
+            rows.add(v, listKey);
         } catch (const ReadError &e) {
             rowsFailed = e.what();
         }
     };
-    Diverted parsed = parseDiverting(utf8, listField->key, restart, element);
+    Diverted parsed = parseDiverting(utf8, path, restart, element);
     outline = std::move(parsed.value);
     R r = read<R>(outline);
     if (parsed.diverted) {

@@ -26,7 +26,8 @@ struct DashboardData {
     QStringList modules;
     tk::json::Text userType, roleTitle, tenantSlug;
     bool fbrEnabled = false;
-    QList<Project> projects;
+    // Held by their texts, as a project list is: a dashboard may carry tens of thousands.
+    tk::json::RecordList<Project> projects;
 
     static const tk::json::Schema<DashboardData> &schema();
 };

@@ -292,8 +292,12 @@ void HomeScreen::refresh()
 void HomeScreen::refreshProjects()
 {
     const DashboardModel &model = m_controller->dashboardModel;
-    const QList<Project> projects = model.data ? model.data->projects : QList<Project>();
-    // The cards are made again only when what they show has changed.
+    const tk::json::RecordList<Project> projects = model.data ? model.data->projects : tk::json::RecordList<Project>();
+    // The cards are made again only when what they show has changed; the rows already shown
+    // show the same, so only other rows are compared card by card.
+    if (!m_projectsKey.isEmpty() && projects.identity() == m_shownProjects.identity())
+        return;
+    m_shownProjects = projects;
     QStringList key;
     for (const Project &p : projects) {
         const RecordCard card = ProjectCard::contentOf(p);

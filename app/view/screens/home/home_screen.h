@@ -3,6 +3,7 @@
 // user's avatar, up to four counter cards, the user's projects and the drawer. Everything comes
 // from DashboardController; the screen keeps nothing of its own.
 
+#include "data/model/project/projects_model.h"
 #include "view/components/will_pop_widget.h"
 
 #include <QPointer>
@@ -69,6 +70,7 @@ private:
     QAbstractButton *m_viewAll;
     QVBoxLayout *m_projectList;
     QStringList m_projectsKey;
+    tk::json::RecordList<Project> m_shownProjects; // the rows m_projectsKey was made of
     hub::Drawer *m_drawer;
     HomeDrawer *m_homeDrawer;
 };
