@@ -222,7 +222,7 @@ Subject viewSubject()
     column->addStretch(1);
     area->setWidget(page);
     QWidget *root = window(area);
-    return {root, view->textBrowser()->viewport(), [view](const QString &html) { view->setHtml(html); },
+    return {root, view->textWidget(), [view](const QString &html) { view->setHtml(html); },
             [view] { return !view->isPreparing(); },
             [view] { return !view->isPreparing() && lastBlockLaidOut(view->document()); }};
 }

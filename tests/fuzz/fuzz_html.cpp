@@ -1,13 +1,15 @@
 // The HTML reducer on arbitrary text, and the engine on what it lets through: whatever the
 // document, what the reducer writes nests no deeper than its bounds (tables by the depth the
 // engine gives them), holds no comment or script, costs no more than its budget, reads back to
-// itself when nothing had to be cut; and laid out at a wide and a narrow width, it is no taller
-// than the reducer's bound says and no slower than libFuzzer's time limit for one input.
+// itself when nothing had to be cut; and laid out as the view lays it out, at a wide and a
+// narrow width, it is no taller than the reducer's bound says and no slower than libFuzzer's
+// time limit for one input (`make fuzz` gives 2 s, for a budget the engine lays out in a few
+// milliseconds).
 
 #include "fuzz_support.h"
 #include "tk/widgets/html_reducer.h"
+#include "tk/widgets/html_view.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <QTextFrame>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -92,21 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     written + "\n----\n" + again.html.toStdString());
     }
 
-    // Laid out with the font the bound was counted for, on pages as tall as the bound: on one
-    // endless page the engine's layout never ends past 2^23 pixels.
+    // Laid out as the view lays it out, with the font and line height the bound was counted for.
     QFont font;
     font.setPixelSize(bounds.fontPixels);
+    const tk::html::Look look{font, QStringLiteral("h2 { font-weight: 700; }"), 1.4, false};
     for (const qreal width : {320.0, 24.0}) {
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font);
-        document.setHtml(out.html);
-        document.setPageSize(QSizeF(width, qreal(bounds.maxHeight)));
-        const qreal height = document.documentLayout()->documentSize().height();
+        const tk::html::Layout layout =
+            tk::html::layOut(out.html, look, width, nullptr, nullptr, std::numeric_limits<double>::infinity());
         const std::string at = written + "\n---- at width " + std::to_string(int(width)) + ": height " +
-                               std::to_string(height) + ", bound " + std::to_string(out.height);
-        fuzz::check(height <= qreal(out.height), "the layout is taller than its bound", at);
-        fuzz::check(frameDepth(document.rootFrame()) <= bounds.maxTableDepth + 1, "tables nest deeper than the bound", at);
+                               std::to_string(layout.height) + ", bound " + std::to_string(out.height);
+        fuzz::check(!layout.plain && layout.height <= qreal(out.height), "the layout is taller than its bound", at);
+        fuzz::check(frameDepth(layout.document->rootFrame()) <= bounds.maxTableDepth + 1,
+                    "tables nest deeper than the bound", at);
     }
     return 0;
 }
