@@ -148,9 +148,12 @@ constexpr qsizetype kLongText = 1024;
 constexpr int kMaxSpan = 32;
 // Longer attribute values are of no use to the view (the longest sane link is far shorter).
 constexpr qsizetype kLongValue = 2048;
-// The largest font the text takes, in pixels, and the height of a line of a font.
+// The largest font the text takes, in pixels. A line is as tall as the tallest font in it: the
+// fonts of some scripts (Myanmar) are 2.2 times their size, 3 times at the view's line height of
+// 1.4.
 constexpr double kMaxFontPixels = 128;
-constexpr double kLineOfFont = 2;
+constexpr double kNaturalLine = 2.5;
+constexpr double kLineOfFont = kNaturalLine * 1.4;
 // What an em or an ex counts for in the height, whatever the font.
 constexpr double kEmPixels = kMaxFontPixels * 1.3;
 // The engine's font sizes by step (small, medium, large, x-large, xx-large and the steps of
@@ -854,8 +857,9 @@ struct Table {
     int columns = 0;
     // Per column, the row up to which a cell spanning rows takes it.
     std::vector<int> takenUntil;
-    // The current row's next column.
+    // The current row's next column, and what filling it up to the columns costs.
     int next = 0;
+    qint64 reserve = 0;
     bool rowOpen = false;
     double cellPadding = 0;
     double cellSpacing = 2;
@@ -877,6 +881,8 @@ class Reducer {
 public:
     Reducer(QStringView in, const Bounds &bounds) : m_in(in), m_bounds(bounds)
     {
+        // Even an empty document is a line.
+        m_height = line(bounds.fontPixels);
         m_out.reserve(int(std::min<qsizetype>(in.size(), bounds.budget * 2)) + 64);
     }
 
@@ -918,7 +924,7 @@ private:
     // kept in hand.
     qint64 remaining(qint64 moreSheetCharacters = 0) const
     {
-        return m_bounds.budget - m_cost - m_closing - ellipsisCost(m_sheetCharacters + moreSheetCharacters);
+        return m_bounds.budget - m_cost - m_closing - m_padding - ellipsisCost(m_sheetCharacters + moreSheetCharacters);
     }
 
     double heightLeft() const { return double(m_bounds.maxHeight) - m_height - line(m_bounds.fontPixels); }
@@ -959,7 +965,7 @@ private:
         if (!m_open.empty())
             return m_open.back().line;
         const double font = currentFont();
-        return std::max({line(font), m_sheet.line, font * 1.3 * m_sheet.lineFactor});
+        return std::max({line(font), m_sheet.line, font * kNaturalLine * m_sheet.lineFactor});
     }
 
     // A text between two tags, m_in[from, to).
@@ -1501,7 +1507,7 @@ private:
             font = std::max(font, m_bounds.fontPixels * stepScale(1));
         font = std::max(font, m_sheet.font);
         const double factor = std::max(box.lineFactor, m_sheet.lineFactor);
-        const double lineHeight = std::max({line(font), box.line, m_sheet.line, font * 1.3 * factor, currentLine()});
+        const double lineHeight = std::max({line(font), box.line, m_sheet.line, font * kNaturalLine * factor, currentLine()});
         double height = 0;
         if (isBlock(kind) || kind == Kind::Table || kind == Kind::Cell || kind == Kind::Row)
             height += box.vertical + m_sheet.vertical + defaultMargins(tag.name);
@@ -1513,20 +1519,31 @@ private:
             height += 2 * (box.border + box.cellSpacing + box.cellPadding);
 
         // A row or cell: the cells the engine adds to fill the rows up to the table's columns
-        // (a new row closes the one before; a wider row widens every row before it).
-        qint64 grid = 0;
+        // (a wider row widens every row before it). What the row the element is in will need if
+        // no more cells come is kept in hand, as the end tags of open elements are.
+        qint64 reserve = 0;
         if (table && (kind == Kind::Row || kind == Kind::Cell)) {
             Table &t = m_tables[table->table];
+            const qint64 unit = elementCost(Kind::Cell) * tableFactor(t.depth);
             height += lineHeight + 2 * (t.cellPadding + t.border + 1);
             if (kind == Kind::Row) {
-                grid = t.rows > 0 ? std::max(0, t.columns - t.next) : 0;
+                // The row before is done: what it needed is spent.
+                cost += t.reserve;
+                reserve = qint64(t.columns) * unit;
                 height += t.cellSpacing;
             } else {
-                grid = qint64(std::max(0, placedEnd(t, box) - t.columns)) * std::max(0, t.rows - 1);
+                const int end = placedEnd(t, box);
+                const int columns = std::max(t.columns, end);
+                cost += qint64(columns - t.columns) * std::max(0, t.rows - 1) * unit;
+                reserve = qint64(columns - end) * unit;
             }
-            cost += grid * elementCost(Kind::Cell) * tableFactor(t.depth);
-        }
-        if (!fits(cost, height, closing)) {
+            if (!fits(cost - t.reserve + reserve, height, closing)) {
+                stop();
+                return;
+            }
+            m_padding += reserve - t.reserve;
+            t.reserve = reserve;
+        } else if (!fits(cost, height, closing)) {
             stop();
             return;
         }
@@ -1615,10 +1632,10 @@ private:
     // A closing table's spanning cells made no wider than its rows use: each spans what the rest
     // of its row leaves of the columns that the cells need (a cell spanning columns counted as
     // one, a span of rows past the last row counted as none, as the engine counts it). What the
-    // engine adds to fill the last row is counted.
+    // engine adds to fill the last row, kept in hand until now, is counted.
     void closeGrid(Table &t)
     {
-        m_cost += qint64(std::max(0, t.columns - t.next)) * elementCost(Kind::Cell) * tableFactor(t.depth);
+        m_cost += t.reserve;
         const std::vector<Table::Cell> &cells = t.written;
         auto rowsOf = [&](const Table::Cell &c) { return std::min(c.rowspan, t.rows - c.row); };
         // Lays the cells out row by row, `span` giving each cell's width from where it starts
@@ -1747,6 +1764,7 @@ private:
                 Table &table = m_tables[entry.table];
                 if (written)
                     closeGrid(table);
+                m_padding -= table.reserve;
                 closedTable(table);
                 m_tables.pop_back();
             }
@@ -1783,8 +1801,10 @@ private:
     QString m_out;
     qint64 m_cost = 0;
     double m_height = 0;
-    // What the end tags of the open elements will cost.
+    // What the end tags of the open elements will cost, and the cells the engine adds to fill
+    // the rows of the open tables.
     qint64 m_closing = 0;
+    qint64 m_padding = 0;
     bool m_cut = false;
     bool m_stopped = false;
 

@@ -41,7 +41,8 @@
 // The height is an upper bound over all widths: a code point can end up alone on its line (a
 // run of white space counts once, each line break in it once), every block, row and cell adds
 // a line and its margins, paddings and borders, an image and a table their heights, a line is
-// twice its font size (or its line height); fonts are `fontPixels` unless the document sets
+// 3.5 times its font size (the tallest script's font at a line height of 1.4) or its own line
+// height; fonts are `fontPixels` unless the document sets
 // them (headings and <font> in the engine's steps), and a style sheet's largest font, line
 // height and box apply to every element after it.
 //
