@@ -578,6 +578,35 @@ private slots:
         QCOMPARE(view.measurements(), measured + 1);
     }
 
+    // A layout asked for a height finishes after the view went back to a width it had: the view
+    // still ends laid out at the width it has.
+    void aCostlyContentEndsLaidOutAtTheViewsWidth()
+    {
+        tk::HtmlView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setHtml(filler(1500));
+        QTRY_VERIFY(!view.isPreparing());
+        QTRY_COMPARE(int(view.document()->pageSize().width()), 600);
+        auto shownWidth = [&view] { return int(view.document()->pageSize().width()); };
+        {
+            const HeldWorkers held;
+            view.resize(250, 400);
+            view.heightForWidth(400);
+        }
+        // The worker lays out 250 and leaves; the view takes it once the next layout (400) is
+        // held.
+        QThreadPool::globalInstance()->waitForDone();
+        {
+            const HeldWorkers held;
+            QTRY_COMPARE(shownWidth(), 250);
+            view.resize(600, 400);
+        }
+        QTRY_COMPARE(shownWidth(), 600);
+        QCOMPARE(view.heightForWidth(600), int(std::ceil(view.document()->documentLayout()->documentSize().height())));
+    }
+
     // A layout that runs past its deadline is of the text as plain text.
     void aLayoutPastItsDeadlineIsOfPlainText_data()
     {

@@ -46,8 +46,9 @@ namespace {
 constexpr qsizetype kReduceOnWorkerAbove = 256 * 1024;
 // Up to this much work a content is built and laid out on the UI thread, at once.
 constexpr qint64 kLayOutAtOnce = 4 * 1024;
-// How long the UI thread waits for a worker's first layout before the spinner stands in.
-constexpr int kWaitForWorkerMs = 12;
+// How long the UI thread waits for a worker's first layout before the spinner stands in: a
+// layout done sooner shows without a spinner's flash.
+constexpr int kWaitForWorkerMs = 10;
 // The room the spinner takes while the content is prepared.
 constexpr int kPreparingHeight = 48;
 // The width a content is first laid out at while the view has none yet.
@@ -908,6 +909,8 @@ void HtmlView::finishContent(const std::shared_ptr<Job> &job)
     }
     m_atOnce = false;
     present(std::move(out.second), false);
+    // The view may have changed its width while the content was prepared.
+    nextWidth();
     emit prepared();
 }
 
@@ -949,10 +952,26 @@ int HtmlView::estimate(int width) const
     return std::max(1, int(std::ceil(m_layout.height * m_layout.width / width)));
 }
 
+// Another width is wanted of a costly content: laid out on a worker, one at a time. What the
+// view paints comes first (the width it has, when no layout of that width is at hand), then
+// the width last asked about for a height.
 void HtmlView::requestWidth(int width) const
 {
     m_wantedWidth = width;
-    if (m_widthJob)
+    nextWidth();
+}
+
+void HtmlView::nextWidth() const
+{
+    if (m_widthJob || m_job || m_atOnce)
+        return;
+    int width = 0;
+    if (this->width() > 0 && int(m_layout.width) != this->width() &&
+        !(m_other.document && int(m_other.width) == this->width()))
+        width = this->width();
+    else if (m_wantedWidth > 0 && !m_heights.contains(m_wantedWidth))
+        width = m_wantedWidth;
+    if (width <= 0)
         return;
     auto job = std::make_shared<Job>();
     job->width = width;
@@ -990,8 +1009,7 @@ void HtmlView::finishWidth(const std::shared_ptr<Job> &job)
             keep(std::move(layout));
         }
     }
-    if (m_wantedWidth != job->width && !m_heights.contains(m_wantedWidth))
-        requestWidth(m_wantedWidth);
+    nextWidth();
     updateGeometry();
 }
 
@@ -1096,7 +1114,7 @@ void HtmlView::resizeEvent(QResizeEvent *event)
     } else if (m_atOnce) {
         present(layOutHere(width()), true);
     } else {
-        requestWidth(width());
+        nextWidth();
     }
     updateGeometry();
 }

@@ -178,6 +178,7 @@ private:
     // `sameContent`: the layout is of the content on screen at another width.
     void present(html::Layout layout, bool sameContent);
     void requestWidth(int width) const;
+    void nextWidth() const;
     void finishWidth(const std::shared_ptr<Job> &job);
     html::Layout layOutHere(int width) const;
     void keep(html::Layout layout) const;
