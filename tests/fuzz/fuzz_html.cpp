@@ -57,11 +57,14 @@ int elementDepth(const QString &html)
     return deepest;
 }
 
+// How deep the tables nest, the root frame counted: the frames a table makes, not the empty
+// one an image is given.
 int frameDepth(QTextFrame *frame)
 {
     int deepest = 0;
     for (QTextFrame *child : frame->childFrames())
-        deepest = std::max(deepest, frameDepth(child));
+        if (child->firstPosition() <= child->lastPosition())
+            deepest = std::max(deepest, frameDepth(child));
     return deepest + 1;
 }
 

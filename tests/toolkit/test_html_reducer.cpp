@@ -262,28 +262,37 @@ private slots:
     void tablesNestAsDeepAsTheEngineNestsThem_data()
     {
         QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("maxTableDepth");
         const QString table = QStringLiteral("<table><tr><td>x</td></tr></table>");
         QTest::newRow("18 tables after the rows of one (650 bytes)")
-            << "<table><tr><td>x</td></tr>" + repeated(table, 18) + "</table>";
+            << "<table><tr><td>x</td></tr>" + repeated(table, 18) + "</table>" << 3;
         QTest::newRow("tables after the rows of a nested one")
-            << "<table><tr><td><table><tr><td>x</td></tr>" + repeated(table, 6) + "</table></td></tr></table>";
-        QTest::newRow("tables between rows")
-            << "<table><tr><td>x</td></tr>" + repeated(table + "<tr><td>x</td></tr>", 8) + "</table>";
+            << "<table><tr><td><table><tr><td>x</td></tr>" + repeated(table, 6) + "</table></td></tr></table>" << 3;
+        QTest::newRow("tables between rows") << "<table><tr><td>x</td></tr>" + repeated(table + "<tr><td>x</td></tr>", 8) + "</table>"
+                                             << 3;
         QTest::newRow("text and tables between rows")
-            << "<table><tr><td>x</td></tr>x" + repeated("<b>x</b>" + table, 8) + "</table>";
+            << "<table><tr><td>x</td></tr>x" + repeated("<b>x</b>" + table, 8) + "</table>" << 3;
+        // A paragraph in a row (not in a cell) of a table in a paragraph ends that paragraph and
+        // the table with it: the rest of the table's rows nest in its cell.
+        QTest::newRow("a paragraph between the cells of a table in a paragraph")
+            << "<table><tr><td>x</td><td><table>x</table></td></tr>x<p>x<table><tr><td>x</td></tr><tr><span>x<p>x</p>"
+               "</span><td>x</td></tr></table></p></table>"
+            << 2;
     }
 
     void tablesNestAsDeepAsTheEngineNestsThem()
     {
         QFETCH(QString, html);
-        const tk::html::Bounds bounds;
+        QFETCH(int, maxTableDepth);
+        tk::html::Bounds bounds;
+        bounds.maxTableDepth = maxTableDepth;
         const tk::html::Reduced out = tk::html::reduce(html, bounds);
         QTextDocument document;
         document.setHtml(out.html);
         QVERIFY2(frameDepth(document.rootFrame()) <= bounds.maxTableDepth + 1,
                  qPrintable(QString::number(frameDepth(document.rootFrame()))));
         QVERIFY(!out.cut);
-        QCOMPARE(document.toPlainText().count(u'x'), html.count(u'x'));
+        QCOMPARE(document.toPlainText().count(u'x'), plainText(html).count(u'x'));
     }
 
     // Every number that multiplies the engine's work or the laid-out size, in attributes, style

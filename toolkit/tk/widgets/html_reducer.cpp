@@ -114,6 +114,31 @@ bool isBlock(Kind kind)
     }
 }
 
+// Whether the engine lays the element out as a block (rather than inline, as it does with the
+// elements it does not know, or as table structure).
+bool isEnginesBlock(Kind kind, const QString &name)
+{
+    switch (kind) {
+    case Kind::Paragraph:
+    case Kind::ListItem:
+    case Kind::Definition:
+    case Kind::Cell:
+    case Kind::Caption:
+    case Kind::Rule:
+        return true;
+    case Kind::Block: {
+        static const QStringList blocks = {QStringLiteral("blockquote"), QStringLiteral("body"), QStringLiteral("center"),
+                                           QStringLiteral("div"), QStringLiteral("dl"), QStringLiteral("h1"),
+                                           QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
+                                           QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("ol"),
+                                           QStringLiteral("pre"), QStringLiteral("qt"), QStringLiteral("ul")};
+        return blocks.contains(name);
+    }
+    default:
+        return false;
+    }
+}
+
 // The engine's work for an element itself, before what surrounds it multiplies it.
 qint64 elementCost(Kind kind)
 {
@@ -1402,6 +1427,7 @@ private:
     }
 
     const Open *top() const { return m_open.empty() ? nullptr : &m_open.back(); }
+    static bool isEnginesBlock(const Open &e) { return tk::html::isEnginesBlock(e.kind, e.name); }
 
     const Open *innermostWritten() const { return m_written.empty() ? nullptr : &m_open[m_written.back()]; }
     bool topIs(Kind kind) const { return top() && top()->kind == kind; }
@@ -1430,6 +1456,22 @@ private:
         // tree it builds is the one counted here.
         switch (kind) {
         case Kind::Paragraph:
+            // The engine climbs from a new paragraph over inline elements (those it does not
+            // know among them) and table structure to the nearest block: a paragraph there
+            // ends, with all it holds, a table too. It sees the written elements only: the
+            // flattened ones between go with it.
+            for (auto it = m_written.rbegin(); it != m_written.rend(); ++it) {
+                const Open &holder = m_open[*it];
+                if (!isEnginesBlock(holder))
+                    continue;
+                if (holder.kind == Kind::Paragraph) {
+                    while (&m_open.back() != &holder)
+                        pop();
+                    pop();
+                }
+                break;
+            }
+            break;
         case Kind::ListItem:
         case Kind::Definition:
             // The engine sees the written elements only: the flattened ones between go with it.
