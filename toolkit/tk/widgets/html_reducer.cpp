@@ -1247,9 +1247,10 @@ private:
             if (name == u"title" || name == u"alt" || name == u"background" ||
                 (kind == Kind::Image && (name == u"src" || name == u"source")))
                 continue;
-            if (a.valueLength > kLongValue && name != u"style")
-                continue;
             QString meaning = meaningOf(m_in, a.valueStart, a.valueLength, a.quote != u'\'');
+            // An empty value (only NUL characters were in it) is no value to the engine.
+            if (meaning.isEmpty() || (meaning.size() > kLongValue && name != u"style"))
+                continue;
             // The engine reads a style attribute as the block of a rule: a "{" in it opens rules
             // of its own, which no inline style has.
             if (name == u"style" && meaning.contains(u'{'))
