@@ -31,11 +31,14 @@
 // other scripts cost more), or whose height could pass 4 Mi pixels at some width, is shown up to
 // its last element that fits, then "…". The engine then works away from the UI thread: a
 // content of more than 4 Ki units (or over 256 Ki characters before reduction) is reduced,
-// built and laid out on a worker while a spinner stands in for it (isPreparing()), and each
-// other width it is asked for is laid out on a worker too, the last height standing in until
-// then; the UI thread only paints what is exposed. Smaller contents are laid out at once. A
-// layout that runs past 1.5 s of its thread's time, or past the height bound, shows the content
-// as plain text instead (isPlainText()). Each width is laid out once and its height kept.
+// built and laid out on a worker while a spinner stands in for it (isPreparing(); the UI
+// thread waits 10 ms first, so that a quick layout shows without the spinner's flash), and
+// every other width it is given or asked a height for is laid out on a worker too, one at a
+// time, the width the view has first; until then the height on screen, reflowed in inverse
+// proportion, stands in, and the layout on screen stays. The UI thread only paints what is
+// exposed. Smaller contents are laid out at once. A layout that runs past 1.5 s of its thread's
+// time, or past the height bound, shows the content as plain text instead (isPlainText()). Each
+// width is laid out once and its height kept; the layout on screen and one other are kept.
 
 #include <QColor>
 #include <QFont>
