@@ -47,11 +47,14 @@ def tickets(app):
 
     atspi.press(atspi.find(app, "Create New Ticket", timeout=20))
     atspi.type_into(field(app, "Title"), NEW_TITLE)
-    combo = atspi.find(app, "Select Ticket Type", role=pyatspi.ROLE_COMBO_BOX)
-    # The drop-down opened by a click, the entry clicked in its menu.
+    combo = atspi.drop_down(app, "Select Ticket Type")
+    # The drop-down opened by a click, the entry clicked in its menu; it then tells the choice.
     atspi.click(combo)
-    entry = atspi.wait_for(lambda: (atspi.find_all(combo, NEW_TYPE[0]) or [None])[0], "the ticket types' menu", 10)
+    entry = atspi.wait_for(lambda: (atspi.find_all(combo, NEW_TYPE[0], pyatspi.ROLE_LIST_ITEM) or [None])[0],
+                           "the ticket types' menu", 10)
     atspi.click(entry)
+    told = atspi.told_once(combo, "Select Ticket Type", NEW_TYPE[0])
+    check(told == ("Select Ticket Type", NEW_TYPE[0]), f"the ticket type drop-down tells the type clicked: {told}")
     atspi.type_into(field(app, "Description"), NEW_DESCRIPTION)
     atspi.press(atspi.find(app, "Submit"))
     atspi.wait_for(lambda: any(n.startswith(NEW_TITLE + ", ") for n in atspi.names(app)),
@@ -59,10 +62,23 @@ def tickets(app):
     atspi.press(atspi.find(app, "Back"))
 
 
+def bubbles(app):
+    """The bubbles of the conversation: the greeting, then each question and answer."""
+    for node in atspi.find_all(app, role=pyatspi.ROLE_LIST):
+        first = node.getChildAtIndex(0) if node.childCount > 0 else None
+        if first is not None and (first.name or "").startswith("Hello!"):
+            return node.childCount
+    return 0
+
+
 def assistant(app):
     """A ready-made question, then a typed one, from the hub's assistant card."""
     atspi.press_named(app, "VYN Brain Chat", timeout=30)
     atspi.press(atspi.find(app, "Today's sales summary"))
+    # A press on the bus clicks a moment later, and the chip's question clears the field when it
+    # goes: the question is typed once the chip's is on its way (or answered), as a person sees it.
+    atspi.wait_for(lambda: "VYN is thinking..." in atspi.names(app) or bubbles(app) >= 3,
+                   "the chip's question in the conversation", 30)
     atspi.type_into(field(app, "Ask VYN Copilot anything..."), TYPED_QUESTION)
     atspi.press(atspi.find(app, "Send"))
     atspi.wait_for(lambda: any("overdue" in n and n != TYPED_QUESTION for n in atspi.names(app)),

@@ -94,8 +94,18 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
     if (glyph.isEmpty())
         return;
     const qreal size = std::min(rect.width(), rect.height());
-    const QFont font = iconFont(size);
-    const QList<QGlyphRun> runs = shape(glyph, font);
+    // An icon is shaped once per name and size: lists paint the same few icons on every row.
+    // The names and sizes are the application's own, so the kept shapes are few; the limit
+    // only guards against a caller that passes ever new ones.
+    static QHash<QPair<QString, int>, QList<QGlyphRun>> shaped;
+    const QPair<QString, int> key(glyph, std::max(1, qRound(size)));
+    auto it = shaped.constFind(key);
+    if (it == shaped.constEnd()) {
+        if (shaped.size() >= 512)
+            shaped.clear();
+        it = shaped.insert(key, shape(glyph, iconFont(size)));
+    }
+    const QList<QGlyphRun> runs = *it;
     if (runs.isEmpty())
         return;
     // The font's glyphs sit on a square em box: centre that box (not the ink) in the rect, as
