@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 120
-FUZZ_TARGETS = json records decimal html
+# Every fuzz target the build makes, as tests/fuzz/CMakeLists.txt lists them.
+FUZZ_TARGETS ?= $(shell sed -n 's/^set(NORVEX_FUZZ_TARGETS \(.*\))/\1/p' tests/fuzz/CMakeLists.txt)
 
 .PHONY: all deps configure build run test bench screens fuzz test-wine clean
 

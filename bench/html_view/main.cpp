@@ -1,18 +1,20 @@
-// The HTML view under the server's documents: an ordinary contract, 20 nested tables (661
-// bytes), 20,000 nested divs (220 KB), a 1 MiB and a 24 MB document. For each, from handing the
-// text to the view to its first frame with the content, the longest stretch the UI thread stays
-// busy, and the longest stretch until the whole content is laid out (see Prober). The floor is
-// a plain QTextBrowser given the ordinary contract, doing the same work (parse, layout, first
-// frame) in the same window; the harness is the same clock around a label's first frame.
+// The HTML view under the server's documents: ordinary ones, the hostile shapes that froze the
+// window (spans, tables written between rows, huge numbers), shapes beyond those (long words,
+// ideographs, style sheets, a data: URI), and documents up to the reply cap. For each, the
+// longest stretch the UI thread stays busy (see Prober) from handing the text to the view until
+// it is laid out and painted at the window's width, then at 320, 40 and again 700 pixels wide,
+// and the peak memory of the process. Every case runs in a fresh process, beside its floor: a
+// plain QTextBrowser in the same window given the same content as the engine gets it (reduced),
+// doing the same work (parse, layout at each width, paint) on the UI thread. The harness row is
+// the same clock around a label's first frame.
 //
-//   norvex-bench-html [--runs N] [--unreduced] [CASE...]
-//       CASE: a case's key (contract, tables, divs, 1mib, 24mb)
-//       --unreduced: also a plain QTextBrowser given each document as it is, which is what the
-//       view did before it reduced server HTML (20 nested tables take minutes there)
+//   norvex-bench-html [--runs N] [CASE...]
+//       CASE: a case's key (see the table); runs go round the cases in turn, each its own process
 //
-// One process, warmed up first (fonts, the worker pool), so that no case pays for the first
-// layout of the process; runs go round the cases in turn.
+// "cut" marks a case whose document the reducer cut: its figures are of the part shown, then "…".
 
+#include "../process_figures.h"
+#include "tk/widgets/html_reducer.h"
 #include "tk/widgets/html_view.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -43,6 +47,15 @@ QString repeated(const QString &part, qsizetype bytes)
     return out;
 }
 
+QString times(const QString &part, int count)
+{
+    QString out;
+    out.reserve(part.size() * count);
+    for (int i = 0; i < count; ++i)
+        out += part;
+    return out;
+}
+
 QString contract()
 {
     return QStringLiteral(
@@ -53,27 +66,21 @@ QString contract()
         "notice.</p>");
 }
 
-QString nestedTables()
-{
-    return repeated(QStringLiteral("<table><tr><td>"), 15 * 20) + QStringLiteral("x") +
-           repeated(QStringLiteral("</td></tr></table>"), 18 * 20);
-}
-
-QString nestedDivs()
-{
-    return repeated(QStringLiteral("<div>"), 5 * 20000) + QStringLiteral("deep") + repeated(QStringLiteral("</div>"), 6 * 20000);
-}
-
 // A long document as an editor writes it: headings, paragraphs with emphasis, lists and a table
-// now and then. 24 MB of UTF-8 is 24 Mi characters here.
-QString document(qsizetype bytes)
+// now and then.
+QString document(qsizetype characters)
 {
     const QString section = QStringLiteral(
         "<h2>Section</h2><p>The supplier delivers the goods named in the <b>schedule</b> to the buyer's "
         "warehouse, <i>in the quantities and at the prices</i> agreed in writing.</p><ul><li>Delivery within "
         "seven working days.</li><li>Returns within thirty days.</li></ul><table border=1><tr><td>Item</td>"
         "<td>Price</td></tr><tr><td>Shelving unit</td><td>12,000.00</td></tr></table>\n");
-    return repeated(section, bytes);
+    return repeated(section, characters);
+}
+
+QString clauses(int count)
+{
+    return times(QStringLiteral("<p>Clause of the agreement between the parties, word for word.</p>"), count);
 }
 
 struct Case {
@@ -82,25 +89,52 @@ struct Case {
     std::function<QString()> html;
 };
 
-// Which widget shows the text, and how to tell that it is all laid out.
-struct Subject {
-    QWidget *root;
-    QWidget *painted;
-    std::function<void(const QString &)> give;
-    std::function<bool()> ready;
-    std::function<bool()> laidOutWhole;
-};
-
-struct Figures {
-    double firstFrameBusy = 0;
-    double wholeBusy = 0;
-    double firstFrameMs = 0;
-};
-
-bool lastBlockLaidOut(const QTextDocument *document)
+const std::vector<Case> &cases()
 {
-    const QTextLayout *last = document->lastBlock().layout();
-    return last && last->lineCount() > 0;
+    static const std::vector<Case> all = {
+        {"contract", "ordinary contract", contract},
+        {"64kib", "64 KiB document", [] { return document(64 * 1024); }},
+        {"spans", "colspan 3000 over 60 rows (1.2 KB)",
+         [] { return "<table><tr><td colspan=3000>x</td></tr>" + times("<tr><td>y</td></tr>", 60) + "</table>"; }},
+        {"between", "18 tables between rows (650 B)",
+         [] { return "<table><tr><td>x</td></tr>" + times("<table><tr><td>x</td></tr></table>", 18) + "</table>"; }},
+        {"padding", "cellpadding 1e6 in 2 tables (160 B)",
+         [] {
+             return QStringLiteral("<table cellpadding=1000000><tr><td><table cellpadding=1000000><tr><td>x</td></tr>"
+                                   "</table></td></tr></table>");
+         }},
+        {"images", "60 images of 100,000 by 100,000", [] { return times("<img width=100000 height=100000>", 60); }},
+        {"fonts", "font-size 100000px over 3,000 words",
+         [] { return "<p style=\"font-size: 100000px\">" + times("clause ", 3000) + "</p>"; }},
+        {"margins", "margins and paddings of 100000px",
+         [] { return times("<div style=\"margin: 100000px; padding: 100000px\">x</div>", 200); }},
+        {"datauri", "a pasted picture (77 KB data: URI)",
+         [] {
+             return "<p>Scope of work:</p><p><img src=\"data:image/png;base64," + QString(77 * 1024, u'A') + "\"></p>" +
+                    clauses(200);
+         }},
+        {"tables", "20 nested tables (661 B)",
+         [] { return times("<table><tr><td>", 15 * 20) + "x" + times("</td></tr></table>", 20); }},
+        {"divs", "20,000 nested divs (220 KB)", [] { return times("<div>", 20000) + "deep" + times("</div>", 20000); }},
+        {"wide", "a table of 40 columns by 200 rows",
+         [] { return "<table border=1>" + times("<tr>" + times("<td>cell</td>", 40) + "</tr>", 200) + "</table>"; }},
+        {"word", "one word of 1 MiB", [] { return QString(1 << 20, u'x'); }},
+        {"ideographs", "64 Ki ideographs", [] { return repeated(QString::fromUtf8("合同協議書条款"), 64 * 1024); }},
+        {"sheet", "2,000 style rules over 5,000 paragraphs",
+         [] { return "<style>" + times("p { margin: 2px }\n", 2000) + "</style>" + clauses(5000); }},
+        {"1mib", "1 MiB document", [] { return document(1 << 20); }},
+        {"24mb", "24 MB document", [] { return document(24 << 20); }},
+        {"cap", "250 MB document (under the reply cap)", [] { return document(250 << 20); }},
+    };
+    return all;
+}
+
+const Case *findCase(const QString &key)
+{
+    for (const Case &c : cases())
+        if (QLatin1String(c.key) == key)
+            return &c;
+    return nullptr;
 }
 
 // How long the UI thread stays away from its event loop: a timer of no interval ticks on the UI
@@ -117,7 +151,6 @@ public:
         m_ticker.setInterval(0);
         connect(&m_ticker, &QTimer::timeout, this, [this] {
             const qint64 tick = now();
-            // Short gaps are the loop's own turns; only longer ones can be the longest stretch.
             if (tick - m_last >= kShortest)
                 m_gaps.emplace_back(m_last, tick);
             m_last = tick;
@@ -125,8 +158,7 @@ public:
         m_ticker.start();
     }
 
-    // The longest gap between ticks within `from` to `to` (nanoseconds of now()), the part of a
-    // gap outside them left out.
+    // The longest gap between ticks within `from` to `to` (nanoseconds of now()).
     double longestMs(qint64 from, qint64 to) const
     {
         qint64 longest = 0;
@@ -147,146 +179,168 @@ private:
     std::vector<std::pair<qint64, qint64>> m_gaps;
 };
 
-// Hands `html` to `subject` from the event loop and waits for its first frame with the content
-// (the paint of the widget that shows it, once it shows the content) and for its whole layout.
-class Run : public QObject {
-public:
-    explicit Run(const Prober &prober) : m_prober(prober) {}
+bool lastBlockLaidOut(const QTextDocument *document)
+{
+    const QTextLayout *last = document->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
 
-    Figures measure(const Subject &subject, const QString &html)
+// What a child shows the content with, and how it tells the content is laid out at its width.
+struct Subject {
+    QWidget *painted = nullptr;
+    std::function<void(const QString &)> give;
+    std::function<bool()> settled;
+    std::function<bool()> plain;
+};
+
+// Spins the event loop until `done`, and then until `painted` has painted once more (when the
+// window's next frame is drawn).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *painted) : m_painted(painted) { painted->installEventFilter(this); }
+
+    void waitFor(const std::function<bool()> &done)
     {
-        const Prober &prober = m_prober;
-        subject.painted->installEventFilter(this);
-        m_subject = &subject;
-        qint64 start = 0, frame = -1, whole = -1;
-        QTimer::singleShot(0, this, [&] {
-            start = prober.now();
-            subject.give(html);
-        });
-        QTimer poll;
-        poll.setInterval(2);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (frame < 0 && m_paintedAt > 0)
-                frame = m_paintedAt;
-            if (frame >= 0 && whole < 0 && subject.laidOutWhole())
-                whole = prober.now();
-        });
-        poll.start();
-        while (whole < 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        subject.painted->removeEventFilter(this);
-        return {prober.longestMs(start, frame), prober.longestMs(start, whole), (frame - start) / 1e6};
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        m_paints = 0;
+        m_painted->update();
+        while (m_paints == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_painted && m_subject->ready()) {
-            m_painted = true;
-            // After this paint: the frame is drawn when the event is done.
-            QTimer::singleShot(0, this, [this] { m_paintedAt = m_prober.now(); });
-        }
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
         return false;
     }
 
 private:
-    const Prober &m_prober;
-    const Subject *m_subject = nullptr;
-    bool m_painted = false;
-    qint64 m_paintedAt = 0;
+    QWidget *m_painted;
+    int m_paints = 0;
 };
 
-// A window of the narrow screen size holding `content`, shown and drawn once.
-QWidget *window(QWidget *content)
+int child(const QString &mode, const Case &c)
 {
+    // Fonts and glyph caches are ready before anything is timed or counted, on this thread and
+    // on every worker (each keeps fonts of its own): what the figures show is what the document
+    // costs.
+    {
+        QTextDocument warm;
+        warm.setHtml(contract());
+        warm.setTextWidth(300);
+        warm.documentLayout()->documentSize();
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore all;
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&all, n = pool->maxThreadCount()] {
+                tk::html::layOut(contract(), {QFont(), QString(), 0, false}, 300);
+                all.release();
+                // Held until every worker has one, so that each does.
+                all.acquire(n);
+                all.release(n);
+            });
+        pool->waitForDone();
+    }
     auto *root = new QWidget;
-    auto *column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(content);
+    auto *frame = new QVBoxLayout(root);
+    frame->setContentsMargins(0, 0, 0, 0);
+    Subject subject;
+    tk::HtmlView *view = nullptr;
+    if (mode == QLatin1String("label")) {
+        auto *label = new QLabel;
+        frame->addWidget(label);
+        subject = {label, [label](const QString &) { label->setText(QStringLiteral("Terms")); }, [] { return true; },
+                   [] { return false; }};
+    } else if (mode == QLatin1String("view")) {
+        // As the privacy page places it: in a scrolling page, padded by 20.
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(20, 20, 20, 20);
+        view = new tk::HtmlView;
+        column->addWidget(view);
+        column->addStretch(1);
+        area->setWidget(page);
+        frame->addWidget(area);
+        subject = {view->textWidget(), [view](const QString &html) { view->setHtml(html); },
+                   [view] {
+                       return !view->isPreparing() && int(view->document()->pageSize().width()) == view->width() &&
+                              view->height() == view->heightForWidth(view->width());
+                   },
+                   [view] { return view->isPlainText(); }};
+    } else {
+        auto *browser = new QTextBrowser;
+        frame->addWidget(browser);
+        subject = {browser->viewport(), [browser](const QString &html) { browser->setHtml(html); },
+                   [browser] {
+                       return int(browser->document()->pageSize().width()) == browser->viewport()->width() &&
+                              lastBlockLaidOut(browser->document());
+                   },
+                   [] { return false; }};
+    }
     root->resize(700, 900);
     root->show();
     QCoreApplication::processEvents();
-    return root;
-}
 
-// The view as the screens place it: in a scrolling page, padded by 20.
-Subject viewSubject()
-{
-    auto *area = new QScrollArea;
-    area->setWidgetResizable(true);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 20);
-    auto *view = new tk::HtmlView;
-    column->addWidget(view);
-    column->addStretch(1);
-    area->setWidget(page);
-    QWidget *root = window(area);
-    return {root, view->textBrowser()->viewport(), [view](const QString &html) { view->setHtml(html); },
-            [view] { return !view->isPreparing(); },
-            [view] { return !view->isPreparing() && lastBlockLaidOut(view->document()); }};
-}
+    const long baseKb = bench::residentKb();
+    QString html = c.html();
+    const qsizetype characters = html.size();
+    // The floor is given what the engine gets from the view: the reduced document.
+    if (mode == QLatin1String("floor"))
+        html = tk::html::reduce(html).html;
 
-Subject plainBrowserSubject()
-{
-    auto *browser = new QTextBrowser;
-    QWidget *root = window(browser);
-    return {root, browser->viewport(), [browser](const QString &html) { browser->setHtml(html); }, [] { return true; },
-            [browser] { return lastBlockLaidOut(browser->document()); }};
-}
-
-Subject emptySubject()
-{
-    auto *label = new QLabel;
-    QWidget *root = window(label);
-    return {root, label, [label](const QString &) { label->setText(QStringLiteral("Terms")); }, [] { return true; },
-            [] { return true; }};
-}
-
-Prober *prober = nullptr;
-
-Figures once(Subject (*make)(), const QString &html)
-{
-    const Subject subject = make();
-    Run run(*prober);
-    const Figures figures = run.measure(subject, html);
-    delete subject.root;
-    QCoreApplication::processEvents();
-    return figures;
-}
-
-struct Series {
-    std::vector<Figures> runs;
-
-    std::vector<double> of(double Figures::*field) const
-    {
-        std::vector<double> values;
-        for (const Figures &f : runs)
-            values.push_back(f.*field);
-        return values;
+    PaintWatch watch(subject.painted);
+    Prober prober;
+    qint64 start = 0;
+    QTimer::singleShot(0, root, [&] {
+        start = prober.now();
+        subject.give(html);
+    });
+    watch.waitFor([&] { return start > 0 && subject.settled(); });
+    const qint64 shown = prober.now();
+    const double contentMs = prober.longestMs(start, shown);
+    const double firstMs = (shown - start) / 1e6;
+    for (const int width : {320, 40, 700}) {
+        root->resize(width, 900);
+        watch.waitFor([&] { return subject.settled(); });
     }
+    const double widthsMs = prober.longestMs(shown, prober.now());
+    std::printf("figures %.2f %.2f %.2f %ld %ld %lld %d\n", contentMs, widthsMs, firstMs, bench::peakKb(), baseKb,
+                static_cast<long long>(characters), subject.plain() ? 1 : 0);
+    std::fflush(stdout);
+    (void)view;
+    return 0;
+}
+
+struct Figures {
+    std::vector<double> busy, widths, first, peakMb;
+    bool plain = false;
+    double documentMb = 0;
 };
 
-void printRow(const char *title, const Series &series, const Series *floor)
+bool collect(const QString &mode, const Case &c, Figures &into)
 {
-    std::vector<double> busy = series.of(&Figures::firstFrameBusy);
-    std::vector<double> sorted = busy;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<double> whole = series.of(&Figures::wholeBusy);
-    std::sort(whole.begin(), whole.end());
-    std::vector<double> frame = series.of(&Figures::firstFrameMs);
-    std::sort(frame.begin(), frame.end());
-    std::printf("  %-46s %8.1f %8.1f %8.1f   %10.1f %10.1f", title, sorted.front(), sorted[sorted.size() / 2],
-                sorted.back(), whole[whole.size() / 2], frame[frame.size() / 2]);
-    if (floor) {
-        std::printf("   ");
-        for (size_t i = 0; i < busy.size() && i < floor->runs.size(); ++i)
-            if (floor->runs[i].firstFrameBusy > 0)
-                std::printf(" %.2f", busy[i] / floor->runs[i].firstFrameBusy);
-            else
-                std::printf(" -");
-    }
-    std::printf("\n");
+    const auto report = bench::runChild({QStringLiteral("--child"), mode, QLatin1String(c.key)}, {"figures"}, 600000);
+    if (!report || report->words.size() < 8)
+        return false;
+    const auto &w = report->words;
+    into.busy.push_back(w[1].toDouble());
+    into.widths.push_back(w[2].toDouble());
+    into.first.push_back(w[3].toDouble());
+    into.peakMb.push_back((w[4].toDouble() - w[5].toDouble()) / 1024);
+    into.documentMb = w[6].toDouble() * 2 / (1024 * 1024);
+    into.plain = into.plain || w[7] == "1";
+    return true;
+}
+
+void printSpread(const std::vector<double> &values, const char *format)
+{
+    const bench::Spread s = bench::spreadOf(values);
+    std::printf(format, s.min, s.median, s.max);
 }
 
 } // namespace
@@ -300,67 +354,66 @@ int main(int argc, char **argv)
             if (!message.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
                 previous(type, context, message);
         });
-    int runs = 5;
-    bool unreduced = false;
-    std::vector<QString> only;
     const QStringList arguments = app.arguments();
+    if (arguments.size() >= 4 && arguments[1] == QLatin1String("--child")) {
+        const Case *c = findCase(arguments[3]);
+        return c ? child(arguments[2], *c) : 2;
+    }
+    int runs = 5;
+    std::vector<const Case *> chosen;
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
             runs = std::max(1, arguments[++i].toInt());
-        else if (arguments[i] == QLatin1String("--unreduced"))
-            unreduced = true;
-        else
-            only.push_back(arguments[i]);
+        else if (const Case *c = findCase(arguments[i]))
+            chosen.push_back(c);
     }
-    const std::vector<Case> cases = {
-        {"contract", "ordinary contract", contract},
-        {"tables", "20 nested tables (661 B)", nestedTables},
-        {"divs", "20,000 nested divs (220 KB)", nestedDivs},
-        {"1mib", "1 MiB document", [] { return document(1 << 20); }},
-        {"24mb", "24 MB document", [] { return document(24 << 20); }},
-    };
-    auto chosen = [&](const Case &c) {
-        return only.empty() || std::find(only.begin(), only.end(), QLatin1String(c.key)) != only.end();
-    };
+    if (chosen.empty())
+        for (const Case &c : cases())
+            chosen.push_back(&c);
 
-    Prober probing;
-    prober = &probing;
-
-    // Fonts, glyph caches and the worker pool are ready before anything is timed.
-    once(viewSubject, document(1 << 20));
-    once(plainBrowserSubject, contract());
-
-    Series harness, floor;
-    std::map<std::string, Series> series, engine;
+    std::map<std::string, Figures> views, floors;
+    Figures harness;
     for (int run = 0; run < runs; ++run) {
-        harness.runs.push_back(once(emptySubject, QString()));
-        floor.runs.push_back(once(plainBrowserSubject, contract()));
-        for (const Case &c : cases) {
-            if (!chosen(c))
-                continue;
-            const QString html = c.html();
-            series[c.key].runs.push_back(once(viewSubject, html));
-            if (unreduced)
-                engine[c.key].runs.push_back(once(plainBrowserSubject, html));
+        collect(QStringLiteral("label"), cases().front(), harness);
+        for (const Case *c : chosen) {
+            if (!collect(QStringLiteral("view"), *c, views[c->key]))
+                std::fprintf(stderr, "%s: the view's run %d gave no figures\n", c->key, run);
+            if (!collect(QStringLiteral("floor"), *c, floors[c->key]))
+                std::fprintf(stderr, "%s: the floor's run %d gave no figures\n", c->key, run);
         }
     }
 
-    std::printf("\nHTML view: the UI thread's longest busy stretch (ms), %d runs, %s platform, 700x900 window\n", runs,
+    std::printf("\nHTML view: %d runs, %s platform, a 700x900 window, then 320, 40 and 700 wide\n", runs,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("  %-46s %8s %8s %8s   %10s %10s    %s\n", "", "min", "median", "max", "until whole", "1st frame",
-                "ratio to the floor, per run");
-    std::printf("  %-46s %35s %10s %10s\n", "", "(to the first frame)", "(median)", "(median ms)");
-    printRow("harness: a label's first frame", harness, nullptr);
-    printRow("floor: QTextBrowser, the contract", floor, nullptr);
-    for (const Case &c : cases)
-        if (chosen(c))
-            printRow((QStringLiteral("HtmlView, ") + QString::fromLatin1(c.title)).toLatin1().constData(),
-                     series[c.key], &floor);
-    if (unreduced)
-        for (const Case &c : cases)
-            if (chosen(c))
-                printRow((QStringLiteral("QTextBrowser alone, ") + QString::fromLatin1(c.title)).toLatin1().constData(),
-                         engine[c.key], &floor);
-    std::printf("  aim: at most 100 ms at a time for documents up to 1 MiB, 1 s for any reply under the cap\n");
+    std::printf("  longest UI-thread busy stretch (ms, min/median/max) from setHtml() until laid out and painted\n");
+    std::printf("  (\"content\"), and over the three changes of width (\"widths\"); the ratio is the view's median over\n");
+    std::printf("  the floor's; peak memory over the window's before the document was made (MiB), and the\n");
+    std::printf("  document's own size (MiB of UTF-16)\n\n");
+    std::printf("  %-38s %-23s %-23s %6s  %-23s %-23s %6s  %-20s %-20s %6s\n", "", "view content", "floor content", "ratio",
+                "view widths", "floor widths", "ratio", "view MiB", "floor MiB", "doc");
+    std::printf("  %-38s", "harness: a label");
+    printSpread(harness.busy, " %6.1f %6.1f %6.1f   ");
+    std::printf("%-30s", "");
+    printSpread(harness.widths, " %6.1f %6.1f %6.1f   ");
+    std::printf("\n");
+    for (const Case *c : chosen) {
+        const Figures &v = views[c->key];
+        const Figures &f = floors[c->key];
+        if (v.busy.empty() || f.busy.empty())
+            continue;
+        const tk::html::Reduced reduced = tk::html::reduce(c->html());
+        std::printf("  %-38s", c->title);
+        printSpread(v.busy, " %6.1f %6.1f %6.1f  ");
+        printSpread(f.busy, " %6.1f %6.1f %6.1f  ");
+        std::printf(" %6.2f  ", bench::ratio(bench::spreadOf(v.busy).median, bench::spreadOf(f.busy).median));
+        printSpread(v.widths, " %6.1f %6.1f %6.1f  ");
+        printSpread(f.widths, " %6.1f %6.1f %6.1f  ");
+        std::printf(" %6.2f  ", bench::ratio(bench::spreadOf(v.widths).median, bench::spreadOf(f.widths).median));
+        printSpread(v.peakMb, "%6.1f %6.1f %6.1f ");
+        printSpread(f.peakMb, " %6.1f %6.1f %6.1f ");
+        std::printf(" %6.1f  %s%s\n", v.documentMb, reduced.cut ? "cut" : "", v.plain ? " plain" : "");
+    }
+    std::printf("  aim: the view's UI thread never busy more than 50 ms at a time, its memory within a few times "
+                "the document's\n");
     return 0;
 }

@@ -13,6 +13,9 @@
 #include "tk/widgets/html_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QClipboard>
+#include <QSemaphore>
 #include <QBuffer>
 #include <QDir>
 #include <QNetworkReply>
@@ -63,16 +66,26 @@ QTextCharFormat formatOf(const tk::HtmlView &view, const QString &text)
     return at.charFormat();
 }
 
+// Where the view shows the middle of `text`: the document is laid out at the view's origin.
+QPoint pointOf(const tk::HtmlView &view, const QString &text)
+{
+    const QTextCursor found = view.document()->find(text);
+    if (found.isNull())
+        return {-1, -1};
+    const int middle = (found.selectionStart() + found.selectionEnd()) / 2;
+    const QTextBlock block = view.document()->findBlock(middle);
+    const QTextLine line = block.layout()->lineForTextPosition(middle - block.position());
+    const QRectF box = view.document()->documentLayout()->blockBoundingRect(block);
+    return QPointF(box.left() + line.cursorToX(middle - block.position()), box.top() + line.y() + line.height() / 2)
+        .toPoint();
+}
+
 // Clicks the middle of `text` where the view shows it.
 void clickText(tk::HtmlView &view, const QString &text)
 {
-    QTextBrowser *browser = view.textBrowser();
-    QTextCursor found = view.document()->find(text);
-    QVERIFY2(!found.isNull(), qPrintable(text));
-    QTextCursor middle(found);
-    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
-    const QPoint at = browser->cursorRect(middle).center();
-    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = pointOf(view, text);
+    QVERIFY2(at.x() >= 0, qPrintable(text));
+    QTest::mouseClick(view.textWidget(), Qt::LeftButton, {}, at);
 }
 
 // The engine's side as the application sees it: records the method calls and answers them.
@@ -121,6 +134,28 @@ bool laidOutWhole(const tk::HtmlView &view)
     const QTextLayout *last = view.document()->lastBlock().layout();
     return !view.isPreparing() && last && last->lineCount() > 0;
 }
+
+// Holds every worker of the pool the view's layouts go to, so that nothing given to a worker
+// runs until it goes: what the view shows meanwhile was made on the UI thread.
+class HeldWorkers {
+public:
+    HeldWorkers()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->waitForDone();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(pool->maxThreadCount());
+    }
+    ~HeldWorkers() { m_gate.release(QThreadPool::globalInstance()->maxThreadCount()); }
+
+private:
+    QSemaphore m_gate;
+    QSemaphore m_started;
+};
 
 // Lets the worker finish what it was given and delivers what it sent back.
 void settleWorker()
@@ -279,12 +314,12 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setFocus();
-        QTRY_VERIFY(view.textBrowser()->hasFocus());
-        QTest::keyClick(view.textBrowser(), Qt::Key_Tab);
-        QTest::keyClick(view.textBrowser(), Qt::Key_Return);
+        QTRY_VERIFY(view.textWidget()->hasFocus());
+        QTest::keyClick(view.textWidget(), Qt::Key_Tab);
+        QTest::keyClick(view.textWidget(), Qt::Key_Return);
         QVERIFY(m_opened.empty());
-        QTest::keyClick(view.textBrowser(), Qt::Key_Tab);
-        QTest::keyClick(view.textBrowser(), Qt::Key_Return);
+        QTest::keyClick(view.textWidget(), Qt::Key_Tab);
+        QTest::keyClick(view.textWidget(), Qt::Key_Return);
         QCOMPARE(m_opened, std::vector<QUrl>{QUrl(QStringLiteral("https://norvex.example/help"))});
     }
 
@@ -305,7 +340,7 @@ private slots:
         QCOMPARE(formatOf(view, QStringLiteral("Key")).foreground().color(), amber);
         // Base text keeps the view's colour: no element style reached it.
         QCOMPARE(formatOf(view, QStringLiteral("Plain")).foreground().style(), Qt::NoBrush);
-        QCOMPARE(view.textBrowser()->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(view.textWidget()->palette().color(QPalette::Text), QColor(Qt::white));
         const QTextBlock paragraph = view.document()->findBlock(view.document()->find(QStringLiteral("Plain")).position());
         QCOMPARE(paragraph.blockFormat().lineHeight(), 140.0);
         QCOMPARE(paragraph.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
@@ -341,7 +376,7 @@ private slots:
         QVERIFY(view->height() > 0);
         view->setHtml(QStringLiteral("<h2>One</h2><p>Two</p><p>Three</p><p>Four</p>"));
         QTRY_COMPARE(view->height(), view->heightForWidth(view->width()));
-        QCOMPARE(view->textBrowser()->size(), view->size());
+        QCOMPARE(view->textWidget()->size(), view->size());
     }
 
     void aHeightIsLaidOutOncePerWidth()
@@ -437,25 +472,22 @@ private slots:
         settleWorker();
     }
 
-    // A content of more work than is laid out at once: the browser lays it out in steps, the
-    // view's height following until the whole content has its room.
-    void aLargeContentGrowsToItsWholeHeight_data()
+    // A costly content is built and laid out on a worker: with every worker held, setHtml()
+    // returns with the spinner standing in, and the content shows once a worker is free, with
+    // the whole height it takes, as the privacy page places it.
+    void aCostlyContentIsLaidOutOffTheUiThread_data()
     {
         QTest::addColumn<QString>("html");
-        QTest::addColumn<int>("atLeast"); // the height, in heights of the page
-        QTest::newRow("laid out in several steps") << filler(1500) << 20;
-        // One block: the browser lays it out in its first step.
-        QTest::newRow("laid out in one step") << QStringLiteral("<div>").repeated(20000) +
-                                                     QStringLiteral("deep down ").repeated(500) +
-                                                     QStringLiteral("</div>").repeated(20000)
-                                              << 0;
+        QTest::newRow("a large document") << filler(1500);
+        QTest::newRow("a long one (reduced on the worker too)") << filler(8000);
+        QTest::newRow("one deep block") << QStringLiteral("<div>").repeated(20000) +
+                                               QStringLiteral("deep down ").repeated(500) +
+                                               QStringLiteral("</div>").repeated(20000);
     }
 
-    void aLargeContentGrowsToItsWholeHeight()
+    void aCostlyContentIsLaidOutOffTheUiThread()
     {
         QFETCH(QString, html);
-        QFETCH(int, atLeast);
-        // As the privacy page places it: a scrolling page padded by 20, in a window.
         QWidget window;
         auto *frame = new QVBoxLayout(&window);
         frame->setContentsMargins(0, 0, 0, 0);
@@ -472,15 +504,169 @@ private slots:
         window.resize(700, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // Given while shown, as a reply arrives: the browser lays its first part out at once.
-        view->setHtml(html);
-        QVERIFY(!view->isPreparing());
-        const int measured = view->measurements();
-        QTRY_VERIFY(laidOutWhole(*view));
-        const int whole = int(std::ceil(view->document()->size().height()));
-        QVERIFY(whole > 100 && whole >= atLeast * window.height());
+        QSignalSpy prepared(view, &tk::HtmlView::prepared);
+        {
+            const HeldWorkers held;
+            view->setHtml(html);
+            QVERIFY(view->isPreparing());
+            QVERIFY(view->plainText().isEmpty());
+            QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"))->isVisible());
+        }
+        QTRY_COMPARE(prepared.count(), 1);
+        QVERIFY(!view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"))->isVisible());
+        QVERIFY(view->plainText().contains(QStringLiteral("Clause 0")) || view->plainText().contains(QStringLiteral("deep")));
+        QVERIFY(view->document()->isLayoutEnabled());
+        // Laid out at the width the view has, its whole height its room.
+        QTRY_COMPARE(view->document()->pageSize().width(), qreal(view->width()));
+        const int whole = int(std::ceil(view->document()->documentLayout()->documentSize().height()));
+        QVERIFY(whole > 100);
         QTRY_COMPARE(view->height(), whole);
-        QCOMPARE(view->measurements(), measured);
+    }
+
+    // A small content given while a large one is still prepared ends the spinner.
+    void aSmallContentAfterALargeOneEndsTheSpinner()
+    {
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *view = new tk::HtmlView;
+        column->addWidget(view);
+        column->addStretch(1);
+        page.resize(420, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *spinner = view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"));
+        QSignalSpy prepared(view, &tk::HtmlView::prepared);
+        {
+            const HeldWorkers held;
+            view->setHtml(filler(8000));
+            QTRY_VERIFY(spinner->isVisible());
+            view->setHtml(QStringLiteral("<p>Small</p>"));
+            QVERIFY(!view->isPreparing());
+            QVERIFY(!spinner->isVisible());
+            QCOMPARE(prepared.count(), 1);
+        }
+        settleWorker();
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(view->plainText(), QStringLiteral("Small"));
+        QCOMPARE(prepared.count(), 1);
+    }
+
+    // Another width of a costly content is laid out on a worker too: its height stands in by the
+    // one on screen until then, and the view shows that layout once it has that width.
+    void anotherWidthOfACostlyContentIsLaidOutOnAWorker()
+    {
+        tk::HtmlView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setHtml(filler(1500));
+        QTRY_VERIFY(!view.isPreparing());
+        const int shown = int(view.document()->pageSize().width());
+        const int measured = view.measurements();
+        tk::html::Look look{view.font(), QString(), 0, false};
+        const int exact = int(std::ceil(tk::html::layOut(view.shownHtml(), look, 250).height));
+        {
+            const HeldWorkers held;
+            const int estimate = view.heightForWidth(250);
+            QVERIFY(estimate > view.heightForWidth(shown));
+            QCOMPARE(view.measurements(), measured);
+        }
+        QTRY_COMPARE(view.heightForWidth(250), exact);
+        QCOMPARE(view.measurements(), measured + 1);
+        view.resize(250, exact);
+        QCOMPARE(int(view.document()->pageSize().width()), 250);
+        QCOMPARE(view.measurements(), measured + 1);
+    }
+
+    // A layout asked for a height finishes after the view went back to a width it had: the view
+    // still ends laid out at the width it has.
+    void aCostlyContentEndsLaidOutAtTheViewsWidth()
+    {
+        tk::HtmlView view;
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setHtml(filler(1500));
+        QTRY_VERIFY(!view.isPreparing());
+        QTRY_COMPARE(int(view.document()->pageSize().width()), 600);
+        auto shownWidth = [&view] { return int(view.document()->pageSize().width()); };
+        {
+            const HeldWorkers held;
+            view.resize(250, 400);
+            view.heightForWidth(400);
+        }
+        // The worker lays out 250 and leaves; the view takes it once the next layout (400) is
+        // held.
+        QThreadPool::globalInstance()->waitForDone();
+        {
+            const HeldWorkers held;
+            QTRY_COMPARE(shownWidth(), 250);
+            view.resize(600, 400);
+        }
+        QTRY_COMPARE(shownWidth(), 600);
+        QCOMPARE(view.heightForWidth(600), int(std::ceil(view.document()->documentLayout()->documentSize().height())));
+    }
+
+    // A layout that runs past its deadline is of the text as plain text.
+    void aLayoutPastItsDeadlineIsOfPlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a table") << "<table><tr><td>Item</td><td>Price</td></tr></table>" << "\nItem\nPrice\n";
+        QTest::newRow("links and images") << "<p>Read <a href=\"https://norvex.example\">the terms</a><img width=9 height=9>.</p>"
+                                          << "Read the terms.";
+    }
+
+    void aLayoutPastItsDeadlineIsOfPlainText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        const tk::html::Look look{QFont(), QString(), 1.4, false};
+        const tk::html::Layout rich = tk::html::layOut(html, look, 300);
+        QVERIFY(!rich.plain);
+        const tk::html::Layout late = tk::html::layOut(html, look, 300, nullptr, nullptr, -1);
+        QVERIFY(late.plain);
+        QCOMPARE(late.document->toPlainText(), text);
+        QCOMPARE(late.document->toHtml().contains(QStringLiteral("href")), false);
+        QVERIFY(late.height > 0);
+    }
+
+    void selectedTextIsCopied()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p>Payable within <b>thirty</b> days</p>"));
+        view.resize(400, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseDClick(view.textWidget(), Qt::LeftButton, {}, pointOf(view, QStringLiteral("thirty")));
+        QTest::keySequence(view.textWidget(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("thirty"));
+        QTest::keySequence(view.textWidget(), QKeySequence::SelectAll);
+        QTest::keySequence(view.textWidget(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Payable within thirty days"));
+    }
+
+    // Assistive technology reads the content as text, and the focused link as its selection.
+    void theTextReachesAssistiveTechnology()
+    {
+        tk::HtmlView view;
+        view.setHtml(QStringLiteral("<p>Read <a href=\"https://norvex.example/terms\">the terms</a> first.</p>"));
+        view.resize(400, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(view.textWidget());
+        QVERIFY(text && text->textInterface());
+        QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Read the terms first."));
+        QAccessibleTextInterface *reading = text->textInterface();
+        QCOMPARE(reading->characterCount(), 21);
+        QCOMPARE(reading->text(0, 21), QStringLiteral("Read the terms first."));
+        QVERIFY(reading->characterRect(5).isValid());
+        view.setFocus();
+        QTRY_VERIFY(view.textWidget()->hasFocus());
+        QTest::keyClick(view.textWidget(), Qt::Key_Tab);
+        int start = -1, end = -1;
+        reading->selection(0, &start, &end);
+        QCOMPARE(reading->text(start, end), QStringLiteral("the terms"));
     }
 
     void theApplicationOpensLinksThroughTheUrlLauncherChannel()

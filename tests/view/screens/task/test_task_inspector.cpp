@@ -168,7 +168,7 @@ private slots:
         // Every other element keeps the base: white text.
         for (const char *plain : {"Plain", "words"})
             QVERIFY(!formats.value(plain).hasProperty(QTextFormat::ForegroundBrush));
-        QCOMPARE(inspector.descriptionView()->textBrowser()->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(inspector.descriptionView()->textWidget()->palette().color(QPalette::Text), QColor(Qt::white));
 
         TaskDetailsBottomSheet none(std::make_shared<const Task>());
         QCOMPARE(none.descriptionView()->plainText().trimmed(), QStringLiteral("No description provided."));
