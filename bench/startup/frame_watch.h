@@ -1,17 +1,16 @@
 #pragma once
-// What the start-up benchmark's children report, and how they see their first drawn frame. The
-// moments are read on the system's monotonic clock, which the parent shares, so a figure runs
-// from the parent's spawn of the child to the child's frame, with nothing of the pipe between
-// them in it.
+// How the start-up benchmark's own children (the floor, the program that does nothing) report,
+// in the words the engine uses for the shipped program's frames: one line per frame to the file
+// descriptor in NORVEX_FRAME_REPORT_FD, "frame <steady clock ns> <peak resident KiB>". Both
+// read the clock every process of the machine shares, so a figure runs from the parent's spawn
+// of the child to the child's frame, with nothing of the pipe between them in it.
 
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <sys/resource.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace startupbench {
 
@@ -21,43 +20,27 @@ inline long long monotonicNs()
         .count();
 }
 
+// Not getrusage(): across the exec that starts a child it keeps the peak of the parent that
+// forked it.
 inline long peakKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
-// One line to the parent: "<what> <monotonic ns> <peak KiB>".
-inline void report(const char *what, long long ns)
+inline void reportFrame(long long ns, long kb)
 {
-    std::printf("%s %lld %ld\n", what, ns, peakKb());
-    std::fflush(stdout);
+    const char *fd = std::getenv("NORVEX_FRAME_REPORT_FD");
+    if (!fd)
+        return;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "frame %lld %ld\n", ns, kb);
+    if (::write(std::atoi(fd), line, size_t(n)) != n)
+        std::_Exit(1);
 }
-
-// Reports the first paint of a widget `isFrame` accepts, once, when that paint has been handled
-// (the frame is drawn then), and ends the process there: what a normal exit would tear down is
-// no part of any figure, and would only blur a profile of the start.
-class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(std::function<bool(QObject *)> isFrame) : m_isFrame(std::move(isFrame)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done && m_isFrame(watched)) {
-            m_done = true;
-            QTimer::singleShot(0, [] {
-                report("frame", monotonicNs());
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(QObject *)> m_isFrame;
-    bool m_done = false;
-};
 
 } // namespace startupbench
