@@ -258,14 +258,14 @@ CommandHubScreen::CommandHubScreen(QWidget *parent) : WillPopWidget(new QWidget,
 
     _buildMobileDrawer();
 
-    tk::bind(this, m_controller.data(), [this] { refresh(); });
+    tk::bind(this, m_controller.data(), [this] { _refreshSoon(); });
     // A new theme, language or direction: the rows are made again (their arrows and labels
     // follow the direction and the translations), the rest refreshed.
     AppTheme::follow(this, [this] {
         m_railKey.clear();
         m_drawerKey.clear();
         m_pillarsBuilt = false;
-        refresh();
+        _refreshSoon();
         _applyRailState(false);
         update();
     });
@@ -1016,10 +1016,23 @@ void CommandHubScreen::_refreshTexts()
     m_roleChip->setText(c.roleTitle.toUpper());
 }
 
+void CommandHubScreen::_refreshSoon()
+{
+    // A load notifies several times in one go (the loading flag, the stored modules, the reply,
+    // the end): the hub refreshes once, with the newest state, when the event loop turns. That
+    // is still before the next frame, whose repaint waits behind every event of normal priority.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &CommandHubScreen::refresh, Qt::QueuedConnection);
+}
+
 void CommandHubScreen::refresh()
 {
+    m_refreshQueued = false;
     if (!m_controller)
         return;
+    ++m_refreshCount;
     const bool loading = m_controller->isLoading;
     m_stack->setCurrentWidget(loading ? static_cast<QWidget *>(m_loader) : m_frame);
     if (loading)
