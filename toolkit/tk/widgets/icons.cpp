@@ -94,22 +94,36 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
     if (glyph.isEmpty())
         return;
     const qreal size = std::min(rect.width(), rect.height());
-    const QFont font = iconFont(size);
-    const QList<QGlyphRun> runs = shape(glyph, font);
-    if (runs.isEmpty())
+    // An icon is shaped once per name and size, not at every paint.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0, emHeight = 0, ascent = 0;
+    };
+    static QHash<QPair<QString, int>, Shaped> shapedIcons;
+    const QPair<QString, int> key(glyph, std::max(1, qRound(size)));
+    auto it = shapedIcons.find(key);
+    if (it == shapedIcons.end()) {
+        Shaped shaped;
+        shaped.runs = shape(glyph, iconFont(size));
+        if (!shaped.runs.isEmpty()) {
+            // The font's glyphs sit on a square em box: centre that box (not the ink) in the
+            // rect, as the icons' designers placed them.
+            const QRawFont raw = shaped.runs.first().rawFont();
+            const QList<QPointF> advances = raw.advancesForGlyphIndexes(shaped.runs.first().glyphIndexes());
+            shaped.width = advances.isEmpty() ? size : advances.first().x();
+            shaped.emHeight = raw.ascent() + raw.descent();
+            shaped.ascent = raw.ascent();
+        }
+        it = shapedIcons.insert(key, shaped);
+    }
+    if (it->runs.isEmpty())
         return;
-    // The font's glyphs sit on a square em box: centre that box (not the ink) in the rect, as
-    // the icons' designers placed them.
-    const QRawFont raw = runs.first().rawFont();
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(runs.first().glyphIndexes());
-    const qreal width = advances.isEmpty() ? size : advances.first().x();
-    const qreal emHeight = raw.ascent() + raw.descent();
-    const QPointF origin(rect.center().x() - width / 2.0, rect.center().y() - emHeight / 2.0);
+    const QPointF origin(rect.center().x() - it->width / 2.0, rect.center().y() - it->emHeight / 2.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(color);
-    for (const QGlyphRun &run : runs)
-        painter.drawGlyphRun(origin - run.positions().first() + QPointF(0, raw.ascent()), run);
+    for (const QGlyphRun &run : it->runs)
+        painter.drawGlyphRun(origin - run.positions().first() + QPointF(0, it->ascent), run);
     painter.restore();
 }
 
