@@ -1039,7 +1039,9 @@ void CommandHubScreen::refresh()
         m_drawer->dismiss();
     _refreshTexts();
     _refreshRail();
-    _refreshDrawer();
+    // The drawer's tiles exist for narrow windows only: a wide one makes them when it narrows.
+    if (!m_wide)
+        _refreshDrawer();
     _refreshPillars();
 }
 
@@ -1058,7 +1060,10 @@ void CommandHubScreen::_applyWidth(int width)
     m_brandChip->setMaximumWidth(wide ? 320 : QWIDGETSIZE_MAX);
     if (wide) {
         m_drawer->dismiss();
-    } else if (!m_search->field()->text().isEmpty() || !searchQuery.isEmpty()) {
+    } else {
+        _refreshDrawer();
+    }
+    if (!wide && (!m_search->field()->text().isEmpty() || !searchQuery.isEmpty())) {
         // The field goes away with the wide layout: so does its filter, or cards would stay
         // hidden by a text nobody can see.
         const QSignalBlocker quiet(m_search->field());
