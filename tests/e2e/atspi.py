@@ -150,12 +150,57 @@ def focus(node):
     time.sleep(0.2)
 
 
+def labels(node):
+    """The names of what labels `node` (its labelled-by relation): what a screen reader reads
+    before the control's role and name."""
+    out = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            out += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return out
+
+
+def drop_down(app, question, timeout=20.0):
+    """The drop-down that asks `question`: the combo box it labels."""
+    def lookup():
+        for node in find_all(app, role=pyatspi.ROLE_COMBO_BOX):
+            try:
+                if question in labels(node):
+                    return node
+            except Exception:
+                continue
+        return None
+    return wait_for(lookup, f"the drop-down {question!r}", timeout)
+
+
+def told(combo):
+    """What a screen reader says of a drop-down, as (label, choice): a combo box is read as its
+    label, its role and its name, which stands for the entry chosen."""
+    return " ".join(labels(combo)), combo.name
+
+
+def told_once(combo, question, choice, timeout=10.0):
+    """What a drop-down tells, once it tells `choice` under `question` or the time is up."""
+    try:
+        wait_for(lambda: told(combo) == (question, choice), f"the drop-down to tell {choice!r}", timeout)
+    except Timeout:
+        pass
+    return told(combo)
+
+
+def entries(combo):
+    """The entries of a drop-down's menu, in their order."""
+    return [n.name for n in find_all(combo, role=pyatspi.ROLE_LIST_ITEM, showing=False)]
+
+
 def choose(combo, item):
-    """Picks `item` of a drop-down with the keyboard: the focus on it, then Down until the
-    entry is the current one (a closed drop-down changes its entry with each Down)."""
-    entries = [n.name for n in find_all(combo, showing=False) if n is not combo and n.name]
-    if item not in entries:
-        raise Timeout(f"{item!r} is not among the entries {entries}")
+    """Picks `item` of a drop-down with the keyboard: the focus on it, then Down or Up from the
+    entry it tells as chosen (a closed drop-down changes its entry with each key)."""
+    offered = entries(combo)
+    if item not in offered:
+        raise Timeout(f"{item!r} is not among the entries {offered}")
+    current = offered.index(combo.name) if combo.name in offered else -1
     focus(combo)
-    for _ in range(entries.index(item) + 1):
-        key("Down")
+    steps = offered.index(item) - current
+    for _ in range(abs(steps)):
+        key("Down" if steps > 0 else "Up")

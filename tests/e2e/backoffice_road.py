@@ -1,6 +1,8 @@
 """The back-office road, from the staff user's hub (the main road's program start): clock in
-with a note, record an expense, raise a purchase order; each screen shows the new state after
-its reload, and the server's request log holds the three forms as the client sends them."""
+with a note, record an expense in a category chosen and then in one created from the sheet
+(the drop-down telling its question and its choice on the accessibility bus each time), raise
+a purchase order; each screen shows the new state after its reload, and the server's request
+log holds the forms as the client sends them."""
 
 import datetime
 
@@ -12,6 +14,9 @@ from road import check, field
 NOTE_FIELD = "Optional shift note (e.g. Counter Shift)..."
 EXPENSE_TITLE = "Road test stationery"
 EXPENSE_AMOUNT = "1250.75"
+CATEGORY_QUESTION = "Select Category"
+NEW_CATEGORY = "Packaging"
+NEW_CATEGORY_ID = "7"  # the demo server numbers it after its six categories
 ONE_ITEM = '[{"title":"General Procurement Item","quantity":1.0,"rate":1000.0}]'
 
 
@@ -46,8 +51,19 @@ def steps(app):
     atspi.press(button(app, "Record New Expense"))
     atspi.type_into(field(app, "Expense Title *"), EXPENSE_TITLE)
     atspi.type_into(field(app, "Amount (Rs.) *"), EXPENSE_AMOUNT)
+    category = atspi.drop_down(app, CATEGORY_QUESTION)
+    told = atspi.told_once(category, CATEGORY_QUESTION, "Rent")
+    check(told == (CATEGORY_QUESTION, "Rent"), f"the category drop-down opens on the first category: {told}")
+    atspi.choose(category, "Transport")
+    told = atspi.told_once(category, CATEGORY_QUESTION, "Transport")
+    check(told == (CATEGORY_QUESTION, "Transport"), f"the drop-down tells the category chosen: {told}")
+    atspi.press(button(app, "+ New Category"))
+    atspi.type_into(field(app, "Category Title *"), NEW_CATEGORY)
+    atspi.press(button(app, "Save Category"))
+    told = atspi.told_once(category, CATEGORY_QUESTION, NEW_CATEGORY)
+    check(told == (CATEGORY_QUESTION, NEW_CATEGORY), f"the drop-down tells the category just created: {told}")
     atspi.press(button(app, "Save Expense"))
-    atspi.wait_for(lambda: shown(app, EXPENSE_TITLE + ", " + today), "the new expense in the list", 20)
+    atspi.wait_for(lambda: shown(app, f"{EXPENSE_TITLE}, {today} | {NEW_CATEGORY}"), "the new expense in the list", 20)
     check(shown(app, "Rs. " + EXPENSE_AMOUNT), "the expense list shows the amount as the server keeps it")
     back(app)
 
@@ -76,11 +92,14 @@ def verify(requests):
         check(requests[clock[0]].get("form") == [["note", "Counter Shift"]], "the clock request sends the trimmed note")
         check(reloaded("attendance/status", clock[0]), "the attendance status reloads after the clock-in")
 
+    created = posts("expenses/categories")
+    check(len(created) == 1 and requests[created[0]].get("form") == [["title", NEW_CATEGORY]],
+          "one category created, as typed")
     expense = posts("expenses")
     check(len(expense) == 1, "one expense form")
     if expense:
         check(requests[expense[0]].get("form") == [["title", EXPENSE_TITLE], ["amount", EXPENSE_AMOUNT],
-                                                   ["category_id", "1"], ["expense_date", today],
+                                                   ["category_id", NEW_CATEGORY_ID], ["expense_date", today],
                                                    ["description", ""]],
               f"the expense form as sent: {requests[expense[0]].get('form')}")
         check(reloaded("expenses", expense[0]) and reloaded("expenses/categories", expense[0]),

@@ -47,11 +47,14 @@ def tickets(app):
 
     atspi.press(atspi.find(app, "Create New Ticket", timeout=20))
     atspi.type_into(field(app, "Title"), NEW_TITLE)
-    combo = atspi.find(app, "Select Ticket Type", role=pyatspi.ROLE_COMBO_BOX)
-    # The drop-down opened by a click, the entry clicked in its menu.
+    combo = atspi.drop_down(app, "Select Ticket Type")
+    # The drop-down opened by a click, the entry clicked in its menu; it then tells the choice.
     atspi.click(combo)
-    entry = atspi.wait_for(lambda: (atspi.find_all(combo, NEW_TYPE[0]) or [None])[0], "the ticket types' menu", 10)
+    entry = atspi.wait_for(lambda: (atspi.find_all(combo, NEW_TYPE[0], pyatspi.ROLE_LIST_ITEM) or [None])[0],
+                           "the ticket types' menu", 10)
     atspi.click(entry)
+    told = atspi.told_once(combo, "Select Ticket Type", NEW_TYPE[0])
+    check(told == ("Select Ticket Type", NEW_TYPE[0]), f"the ticket type drop-down tells the type clicked: {told}")
     atspi.type_into(field(app, "Description"), NEW_DESCRIPTION)
     atspi.press(atspi.find(app, "Submit"))
     atspi.wait_for(lambda: any(n.startswith(NEW_TITLE + ", ") for n in atspi.names(app)),

@@ -1,7 +1,8 @@
-// The toolkit's widgets: icons by name, wrapping, the pager, pull-to-refresh, the width helper
-// and the elided label.
+// The toolkit's widgets: icons by name, wrapping, the pager, pull-to-refresh, the width helper,
+// the elided label and a widget's own accessibility interface.
 
 #include "support/test_support.h"
+#include "tk/widgets/accessible.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/icons.h"
@@ -11,6 +12,7 @@
 #include "tk/widgets/refresh_area.h"
 #include "tk/widgets/swipe_tabs.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -39,6 +41,31 @@ QWidget *page(const QString &text)
     auto *p = new QLabel(text);
     p->setObjectName(text);
     return p;
+}
+
+// A widget with an interface of its own that announces a change while it is built, as a combo
+// box clearing itself does.
+class Announcing : public QWidget {
+public:
+    Announcing();
+};
+
+class AnnouncingAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncingAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {}
+};
+
+QAccessibleInterface *announcingFactory(const QString &, QObject *object)
+{
+    auto *widget = dynamic_cast<Announcing *>(object);
+    return widget ? new AnnouncingAccessible(widget) : nullptr;
+}
+
+Announcing::Announcing()
+{
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    tk::adoptAccessible<AnnouncingAccessible>(this, announcingFactory);
 }
 
 } // namespace
@@ -342,6 +369,18 @@ private slots:
         label.setText(QStringLiteral("Short"));
         QCOMPARE(label.heightForWidth(160), QFontMetrics(font).lineSpacing());
         QVERIFY(!label.isElided());
+    }
+
+    // Whether or not assistive technology listens: the first of its kind, built before its
+    // factory was known, as well as the next.
+    void aWidgetThatAnnouncesItselfWhileBuiltHasItsOwnInterface()
+    {
+        QVERIFY(!QAccessible::isActive());
+        for (int i = 0; i < 2; ++i) {
+            Announcing widget;
+            QVERIFY2(dynamic_cast<AnnouncingAccessible *>(QAccessible::queryAccessibleInterface(&widget)),
+                     i == 0 ? "the first" : "the next");
+        }
     }
 };
 

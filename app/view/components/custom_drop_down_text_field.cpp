@@ -8,30 +8,119 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
-// What the field asks for is its name (its label, else its hint) and the chosen entry is its
-// value; Qt's combo box would announce the entry alone, leaving the question unsaid. The open
-// menu's list stays its child, so its entries can be found and picked there.
-class DropDownAccessible : public QAccessibleWidget {
-public:
-    explicit DropDownAccessible(CustomDropDownTextField *field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+// What the field asks: its accessible name when a form gave it one, else its hint.
+QString questionOf(const CustomDropDownTextField *field)
+{
+    const QString name = field->accessibleName();
+    return name.isEmpty() ? field->placeholderText() : name;
+}
 
-    CustomDropDownTextField *field() const { return static_cast<CustomDropDownTextField *>(object()); }
+// The question as the field's label. Qt's bridge to the Linux accessibility bus hands on a
+// combo box's name, relations and children but not its value, and screen readers there read a
+// combo box as its label, its role and then its name, which they take for the choice: so the
+// choice is the field's name and the question a label of its own, labelling the field.
+class QuestionAccessible : public QAccessibleInterface {
+public:
+    explicit QuestionAccessible(CustomDropDownTextField *field) : m_field(field) {}
+
+    bool isValid() const override { return m_field; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_field ? m_field->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_field ? QAccessible::queryAccessibleInterface(m_field.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        if (!(match & QAccessible::Labelled) || !parent())
+            return {};
+        return {{parent(), QAccessible::Labelled}};
+    }
 
     QString text(QAccessible::Text t) const override
     {
+        return m_field && t == QAccessible::Name ? questionOf(m_field) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    // Where the field is: the question is asked there (and shown there until a choice is made).
+    QRect rect() const override
+    {
+        return m_field ? QRect(m_field->mapToGlobal(QPoint(0, 0)), m_field->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!m_field)
+            s.invalid = true;
+        else if (!m_field->isVisible())
+            s.invisible = true;
+        return s;
+    }
+
+private:
+    QPointer<CustomDropDownTextField> m_field;
+};
+
+// The field as a combo box: named by what it shows (the chosen entry, else the question), the
+// chosen entry also its value, labelled by its question. Its children are the open menu's list,
+// whose chosen entry is the selected one, and the question.
+class DropDownAccessible : public QAccessibleWidget {
+public:
+    explicit DropDownAccessible(CustomDropDownTextField *field) : QAccessibleWidget(field, QAccessible::ComboBox) {}
+    ~DropDownAccessible() override
+    {
+        if (m_question)
+            QAccessible::deleteAccessibleInterface(m_question);
+    }
+
+    CustomDropDownTextField *field() const { return static_cast<CustomDropDownTextField *>(object()); }
+
+    QAccessibleInterface *question() const
+    {
+        if (QAccessibleInterface *known = m_question ? QAccessible::accessibleInterface(m_question) : nullptr)
+            return known;
+        auto *iface = new QuestionAccessible(field());
+        m_question = QAccessible::registerAccessibleInterface(iface);
+        return iface;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const bool chosen = field()->currentIndex() >= 0;
         switch (t) {
-        case QAccessible::Name: {
-            const QString name = field()->accessibleName();
-            return name.isEmpty() ? field()->placeholderText() : name;
-        }
-        case QAccessible::Value: return field()->currentIndex() >= 0 ? field()->currentText() : QString();
+        case QAccessible::Name:
+#ifdef Q_OS_WIN
+            // UI Automation hands the value on too, and screen readers there read it after the
+            // name: the name stays the question, as it does for Qt's own combo box.
+            return questionOf(field());
+#else
+            return chosen ? field()->currentText() : questionOf(field());
+#endif
+        case QAccessible::Value: return chosen ? field()->currentText() : QString();
         default: return QAccessibleWidget::text(t);
         }
+    }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto all = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label)
+            all.append({question(), QAccessible::Label});
+        return all;
     }
     QAccessible::State state() const override
     {
@@ -40,14 +129,22 @@ public:
         s.expanded = field()->view()->isVisible();
         return s;
     }
-    int childCount() const override { return 1; }
+    int childCount() const override { return 2; }
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(field()->view()) : nullptr;
+        switch (index) {
+        case 0: return QAccessible::queryAccessibleInterface(field()->view());
+        case 1: return question();
+        default: return nullptr;
+        }
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        return child && child->object() == field()->view() ? 0 : -1;
+        if (!child)
+            return -1;
+        if (child->object() == field()->view())
+            return 0;
+        return m_question && child == QAccessible::accessibleInterface(m_question) ? 1 : -1;
     }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
@@ -65,6 +162,9 @@ public:
         else
             box->showPopup();
     }
+
+private:
+    mutable QAccessible::Id m_question = 0;
 };
 
 QAccessibleInterface *dropDownFactory(const QString &, QObject *object)
@@ -91,6 +191,7 @@ CustomDropDownTextField::CustomDropDownTextField(Options options, QWidget *paren
             m_options.onChanged(itemData(index));
         update();
     });
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { markChoice(); });
     AppTheme::follow(this, [this] { restyle(); });
     tk::adoptAccessible<DropDownAccessible>(this, dropDownFactory);
 }
@@ -117,6 +218,21 @@ void CustomDropDownTextField::setItems(const QList<DropDownItem> &items)
         addItem(item.text, item.value);
     m_options.items = items;
     setCurrentIndex(chosen.isValid() ? findData(chosen) : -1);
+    markChoice(); // the blocked signal does not
+}
+
+void CustomDropDownTextField::markChoice()
+{
+    // The menu's list selects what its highlight passes over and keeps that once it closes; the
+    // entry it marks selected is the one chosen, whichever way the choice was made.
+    QItemSelectionModel *selection = view()->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (chosen.isValid())
+        selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
 }
 
 void CustomDropDownTextField::setValue(const QVariant &value)
@@ -166,6 +282,12 @@ void CustomDropDownTextField::showPopup()
     // The menu opens under the field, as wide as it.
     if (QWidget *popup = view()->window())
         popup->setMinimumWidth(width());
+}
+
+void CustomDropDownTextField::hidePopup()
+{
+    QComboBox::hidePopup();
+    markChoice();
 }
 
 void CustomDropDownTextField::paintEvent(QPaintEvent *)

@@ -1,7 +1,9 @@
 #pragma once
 // The drop-down field of the forms: 50 high, the hint (shown as written) until a choice is
 // made, the choice's value handed to onChanged. Borders: grey, gold when focused, red with an
-// error (grey again while focused with one).
+// error (grey again while focused with one). Assistive technology meets a combo box named by
+// what it shows (the choice, else the hint) and labelled by its question: its accessible name
+// when one is set, else its hint.
 
 #include "view/components/form.h"
 
@@ -35,6 +37,9 @@ public:
     QVariant value() const { return currentData(); }
     void setValue(const QVariant &value);
 
+    void showPopup() override;
+    void hidePopup() override;
+
     bool validate() override;
     void resetValidation() override;
     QString errorText() const override { return m_error; }
@@ -43,11 +48,11 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void showPopup() override;
     bool event(QEvent *event) override;
 
 private:
     void restyle();
+    void markChoice();
 
     Options m_options;
     QString m_error;

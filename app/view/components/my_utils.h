@@ -44,6 +44,8 @@ public:
     static QMargins cardShadowRoom();
     // Paints `shadow` under a rounded box (the box itself is not painted).
     static void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const BoxShadow &shadow);
+    // How many shadow pictures have been drawn so far (each is drawn once and then copied).
+    static int shadowPicturesMade();
 
     // Status bar gold, navigation bar in the screen colour, light icons.
     static void allScreensUtils();

@@ -152,49 +152,92 @@ private slots:
 
     // Boxes of one size share one picture of their shadow: wherever a box stands, on the pixel
     // grid or between, the shadow lands on the pixels the rings drawn in place would cover.
+    // The shadow is copied from one small picture per kind of box, its straight middle repeated
+    // for boxes of any size; it must land where the rings drawn in place would, at any position
+    // off the pixel grid and any density, for boxes far taller than a picture the cache keeps.
     void aSharedShadowLandsWhereItsRingsWould_data()
     {
         QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QSizeF>("size");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("on the grid") << QPointF(20, 16) << 1.0;
-        QTest::newRow("between pixels") << QPointF(20.5, 16.25) << 1.0;
-        QTest::newRow("nearer the next pixel") << QPointF(20.75, 16.875) << 1.0;
-        QTest::newRow("high density, between") << QPointF(20.25, 16.5) << 2.0;
+        QTest::newRow("on the grid") << QPointF(20, 16) << QSizeF(120, 60) << 1.0;
+        QTest::newRow("between pixels") << QPointF(20.5, 16.25) << QSizeF(120, 60) << 1.0;
+        QTest::newRow("nearer the next pixel") << QPointF(20.75, 16.875) << QSizeF(120, 60) << 1.0;
+        QTest::newRow("high density, between") << QPointF(20.25, 16.5) << QSizeF(120, 60) << 2.0;
+        QTest::newRow("smaller than its corners") << QPointF(20.5, 16.5) << QSizeF(14, 9) << 2.0;
+        QTest::newRow("half-pixel size") << QPointF(20.5, 16) << QSizeF(119.5, 60.5) << 1.0;
+        QTest::newRow("tall card") << QPointF(20.5, 16.5) << QSizeF(159, 4800) << 1.0;
+        QTest::newRow("tall card, high density") << QPointF(20.5, 16.25) << QSizeF(159, 2400) << 2.0;
+        QTest::newRow("wide, fractional density") << QPointF(20.4, 16.5) << QSizeF(900, 40) << 1.5;
     }
     void aSharedShadowLandsWhereItsRingsWould()
     {
         QFETCH(QPointF, at);
+        QFETCH(QSizeF, size);
         QFETCH(qreal, ratio);
         const BoxShadow shadow{QColor(0, 0, 0, 150), 1, 10, {0, 4}};
-        auto paint = [&](const QTransform &world, int times) {
-            QImage image(QSize(200, 120) * ratio, QImage::Format_ARGB32_Premultiplied);
+        const QSizeF canvas(size.width() + 80, size.height() + 60);
+        auto paint = [&](const QTransform &world) {
+            QImage image((canvas * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
-            for (int i = 0; i < times; ++i) {
-                QPainter p(&image);
-                p.setWorldTransform(world);
-                const QRectF box(at, QSizeF(120, 60));
-                MyUtils::paintShadow(p, world.isIdentity() ? box : world.inverted().mapRect(box), 12,
-                                     world.isIdentity() ? shadow : BoxShadow{shadow.color, 1, 10, -shadow.offset});
-            }
+            QPainter p(&image);
+            p.setWorldTransform(world);
+            const QRectF box(at, size);
+            MyUtils::paintShadow(p, world.isIdentity() ? box : world.inverted().mapRect(box), 12,
+                                 world.isIdentity() ? shadow : BoxShadow{shadow.color, 1, 10, -shadow.offset});
             return image;
         };
         // A painter that does more than move draws the rings itself: here one turned half round,
         // given the box and the shadow's offset turned back, so they land where the others do.
-        const QImage inPlace = paint(QTransform(-1, 0, 0, -1, 200, 120), 1);
+        const QImage inPlace = paint(QTransform(-1, 0, 0, -1, canvas.width(), canvas.height()));
         QPixmapCache::clear();
-        const QImage drawn = paint(QTransform(), 1);
-        const QImage again = paint(QTransform(), 1); // from the shared picture
+        const QImage drawn = paint(QTransform());
+        const QImage again = paint(QTransform()); // from the shared picture
         QCOMPARE(again, drawn);
         int worst = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(inPlace.pixel(x, y))));
-        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("alpha differs by %1").arg(worst)));
+        QPoint where;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(inPlace.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int d = std::abs(qAlpha(a[x]) - qAlpha(b[x]));
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("alpha differs by %1 at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
         // Under the box itself nothing is painted, and beneath it the shadow is there.
-        const QPoint middle = ((at + QPointF(60, 30)) * ratio).toPoint();
+        const QPoint middle = ((at + QPointF(size.width() / 2, size.height() / 2)) * ratio).toPoint();
         QCOMPARE(qAlpha(drawn.pixel(middle)), 0);
-        QVERIFY(qAlpha(drawn.pixel(((at + QPointF(60, 62)) * ratio).toPoint())) > 0);
+        QVERIFY(qAlpha(drawn.pixel(((at + QPointF(size.width() / 2, size.height() + 2)) * ratio).toPoint())) > 0);
+    }
+
+    // A card as tall as a long description keeps its shadow's picture: painting it again (a caret
+    // blinking below it repaints the card) draws no rings, and cards of other heights and widths
+    // share the same small picture.
+    void aTallBoxDrawsItsShadowOnce_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("density 1") << 1.0;
+        QTest::newRow("density 2") << 2.0;
+    }
+    void aTallBoxDrawsItsShadowOnce()
+    {
+        QFETCH(qreal, ratio);
+        QPixmapCache::clear();
+        QImage image(QSize(700, 5000) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        const BoxShadow shadow = MyUtils::getCardShadow();
+        const int before = MyUtils::shadowPicturesMade();
+        for (const QSizeF &size : {QSizeF(560, 4800), QSizeF(560, 4800), QSizeF(560, 3100), QSizeF(420, 4700)}) {
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            MyUtils::paintShadow(p, QRectF(QPointF(20.5, 20.5), size), 8, shadow);
+        }
+        QCOMPARE(MyUtils::shadowPicturesMade() - before, 1);
     }
 };
 

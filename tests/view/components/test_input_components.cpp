@@ -1,6 +1,6 @@
 // The form inputs: the eye toggle, focus chaining, validation under the field, the user's
 // edits reaching onChanged, the busy button that sends nothing, and the floating button's
-// shape whenever its label is given.
+// shape whenever its label is given, and the drop-down as a screen reader reads it.
 
 #include "tk/text_controller.h"
 #include "tk/translations.h"
@@ -12,6 +12,7 @@
 #include "view/components/rounded_loading_btn.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using Steps = std::function<void(CustomDropDownTextField &)>;
 
 QString notEmpty(const QString &v)
 {
@@ -65,6 +68,8 @@ struct SignInForm {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Steps)
 
 class InputComponentsTest : public QObject {
     Q_OBJECT
@@ -246,38 +251,88 @@ private slots:
         QCOMPARE(page.height() - fab->geometry().bottom() - 1, 16);
     }
 
-    // A screen reader announces what the field asks for, then the entry chosen; the open
-    // menu's entries stay reachable under it.
-    void theDropDownIsNamedByWhatItAsksAndValuedByItsChoice_data()
+    // A screen reader reads a combo box as its label, its role and its name (on the desktop's
+    // accessibility bus the name is all it gets of the choice): the question labels the field, the
+    // name is what the field shows, and the menu marks the chosen entry selected, however the
+    // choice was made or unmade.
+    void theDropDownTellsItsQuestionAndItsChoice_data()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("label"); // an accessible name the form gave the field
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("nothing chosen") << "" << -1 << "Select Category" << "";
-        QTest::newRow("an entry chosen") << "" << 1 << "Select Category" << "Travel";
-        QTest::newRow("a label of its own") << "Expense category" << 0 << "Expense category" << "Rent";
+        QTest::addColumn<QString>("choice"); // the value, and the menu's selected entry; "" for none
+        const Steps none = [](CustomDropDownTextField &) {};
+        const Steps downTwice = [](CustomDropDownTextField &f) {
+            QTest::keyClick(&f, Qt::Key_Down);
+            QTest::keyClick(&f, Qt::Key_Down);
+        };
+        const Steps travel = [](CustomDropDownTextField &f) { f.setValue(2); };
+        QTest::newRow("nothing chosen") << "" << none << "Select Category" << "Select Category" << "";
+        QTest::newRow("chosen with the keyboard") << "" << downTwice << "Select Category" << "Travel" << "Travel";
+        QTest::newRow("chosen by the form") << "" << travel << "Select Category" << "Travel" << "Travel";
+        QTest::newRow("a label of its own") << "Expense category" << travel << "Expense category" << "Travel"
+                                            << "Travel";
+        QTest::newRow("the choice offered again") << "" << Steps([](CustomDropDownTextField &f) {
+            f.setValue(2);
+            f.setItems({{"Fuel", 3}, {"Travel", 2}});
+        }) << "Select Category" << "Travel" << "Travel";
+        QTest::newRow("the choice no longer offered") << "" << Steps([](CustomDropDownTextField &f) {
+            f.setValue(2);
+            f.setItems({{"Rent", 1}, {"Fuel", 3}});
+        }) << "Select Category" << "Select Category" << "";
+        QTest::newRow("the menu left with Escape") << "" << Steps([](CustomDropDownTextField &f) {
+            f.setValue(1);
+            f.showPopup();
+            QTest::keyClick(f.view(), Qt::Key_Down); // the highlight passes over "Travel"
+            QTest::keyClick(f.view(), Qt::Key_Escape);
+        }) << "Select Category" << "Rent" << "Rent";
     }
-    void theDropDownIsNamedByWhatItAsksAndValuedByItsChoice()
+    void theDropDownTellsItsQuestionAndItsChoice()
     {
         QFETCH(QString, label);
-        QFETCH(int, chosen);
+        QFETCH(Steps, steps);
+        QFETCH(QString, question);
         QFETCH(QString, name);
-        QFETCH(QString, value);
-        CustomDropDownTextField field({.hintText = "Select Category", .items = {{"Rent", 1}, {"Travel", 2}}});
+        QFETCH(QString, choice);
+#ifdef Q_OS_WIN
+        name = question; // UI Automation hands the value on as well
+#endif
+        QWidget window;
+        auto *field = new CustomDropDownTextField({.hintText = "Select Category", .items = {{"Rent", 1}, {"Travel", 2}}});
+        (new QVBoxLayout(&window))->addWidget(field);
         if (!label.isEmpty())
-            field.setAccessibleName(label);
-        field.setCurrentIndex(chosen);
-        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(&field);
+            field->setAccessibleName(label);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        steps(*field);
+        QTRY_VERIFY(!field->view()->isVisible());
+
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(node->role(), QAccessible::ComboBox);
         QCOMPARE(node->text(QAccessible::Name), name);
-        QCOMPARE(node->text(QAccessible::Value), value);
-        QCOMPARE(node->childCount(), 1);
+        QCOMPARE(node->text(QAccessible::Value), choice);
+        const auto labels = node->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QAccessibleInterface *asked = labels.first().first;
+        QCOMPARE(asked->text(QAccessible::Name), question);
+        QCOMPARE(asked->role(), QAccessible::StaticText);
+        // The label is found where it is, and knows what it labels.
+        QCOMPARE(node->childCount(), 2);
+        QCOMPARE(node->child(1), asked);
+        QCOMPARE(node->indexOfChild(asked), 1);
+        QCOMPARE(asked->parent(), node);
+        const auto labelled = asked->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.first().first, node);
+
         QAccessibleInterface *menu = node->child(0);
-        QStringList entries;
+        QCOMPARE(node->indexOfChild(menu), 0);
+        QStringList selected;
         for (int i = 0; i < menu->childCount(); ++i)
-            entries << menu->child(i)->text(QAccessible::Name);
-        QCOMPARE(entries, (QStringList{"Rent", "Travel"}));
+            if (menu->child(i)->state().selected)
+                selected << menu->child(i)->text(QAccessible::Name);
+        QCOMPARE(selected, choice.isEmpty() ? QStringList() : QStringList{choice});
     }
 };
 

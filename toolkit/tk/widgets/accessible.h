@@ -19,14 +19,18 @@ namespace tk {
 template <class Interface>
 void adoptAccessible(QObject *object, QAccessible::InterfaceFactory factory)
 {
-    static const bool installed = [factory] {
+    static bool installed = false;
+    const bool first = !installed;
+    if (first) {
         QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
-    // With no assistive technology listening nothing asks during construction, and asking here
-    // would make an interface for every widget built; the first question reaches the factory.
-    if (!QAccessible::isActive())
+        installed = true;
+    }
+    // Qt makes an interface for a widget that announces a change, listening or not (a combo box
+    // clearing itself does), so the first widget of its kind, built before its factory was
+    // installed, may hold a plain one. Later ones meet the factory while they are built; with no
+    // assistive technology listening they are not asked, so as not to make an interface for
+    // every widget built.
+    if (!first && !QAccessible::isActive())
         return;
     QAccessibleInterface *early = QAccessible::queryAccessibleInterface(object);
     if (early && !dynamic_cast<Interface *>(early))
