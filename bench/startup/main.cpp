@@ -10,7 +10,10 @@
 // in the system's credential storage as a sign-in leaves it (so this runs inside a D-Bus session
 // with a keyring, as `make bench` starts it), the settings in a scratch folder.
 //
-//   norvex-bench-startup [--runs N]    N interleaved rounds (at least 5; 7 by default)
+//   norvex-bench-startup [--runs N] [--program P]...
+//                                      N interleaved rounds (at least 5; 7 by default) of the
+//                                      floor and each program P (the one built beside it by
+//                                      default), to compare two builds in one run
 //   norvex-bench-startup --profile "valgrind --tool=callgrind"
 //                                      one start of the program under the given command (a
 //                                      profiler), ended by SIGTERM once the hub's frame is in
@@ -149,11 +152,17 @@ int compare(int argc, char **argv)
     int runs = 7;
     if (const int at = app.arguments().indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < app.arguments().size())
         runs = std::max(5, app.arguments().at(at + 1).toInt());
-    const QString program = QStringLiteral(NORVEX_BENCH_PROGRAM);
-    if (!QFile::exists(program)) {
-        std::fprintf(stderr, "norvex-bench-startup: %s is not built\n", qPrintable(program));
-        return 1;
-    }
+    QStringList programs;
+    for (int at = 1; at + 1 < app.arguments().size(); ++at)
+        if (app.arguments().at(at) == QLatin1String("--program"))
+            programs << QFileInfo(app.arguments().at(at + 1)).absoluteFilePath();
+    if (programs.isEmpty())
+        programs << QStringLiteral(NORVEX_BENCH_PROGRAM);
+    for (const QString &program : programs)
+        if (!QFile::exists(program)) {
+            std::fprintf(stderr, "norvex-bench-startup: %s is not built\n", qPrintable(program));
+            return 1;
+        }
     devserver::DevServer server;
     if (server.start() < 0)
         return 1;
@@ -189,7 +198,8 @@ int compare(int argc, char **argv)
 
     if (const int at = app.arguments().indexOf(QStringLiteral("--profile")); at > 0 && at + 1 < app.arguments().size()) {
         const QStringList wrapper = app.arguments().at(at + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const auto p = runChild(program, {QStringLiteral("splashScreen"), QStringLiteral("hubFrame")}, env, wrapper);
+        const auto p =
+            runChild(programs.front(), {QStringLiteral("splashScreen"), QStringLiteral("hubFrame")}, env, wrapper);
         if (!p) {
             std::fprintf(stderr, "norvex-bench-startup: the program did not reach its frames\n");
             return 1;
@@ -200,58 +210,76 @@ int compare(int argc, char **argv)
     }
 
     const QString helpers = QCoreApplication::applicationDirPath() + QStringLiteral("/startup/");
-    std::vector<double> noop, floor, splash, splashRatio, hub, rest, restRatio, floorMib, splashMib, hubMib;
-    std::vector<QString> lines;
-    // Rounds of the three, one after the other, so a busy moment of the machine falls on a
-    // round rather than on one kind of start; each ratio is taken within its round.
+    struct Figures {
+        std::vector<double> splash, splashRatio, hub, rest, restRatio, splashMib, hubMib;
+        std::vector<QString> lines;
+    };
+    std::vector<Figures> figures(programs.size());
+    std::vector<double> noop, floor, floorMib;
+    // Rounds of the floor and the program(s), one after the other, so a busy moment of the
+    // machine falls on a round rather than on one kind of start; each ratio is taken within its
+    // round.
     for (int i = 0; i < runs; ++i) {
         const auto n = runChild(helpers + QStringLiteral("norvex-bench-startup-noop"), {QString()}, env);
         const auto f = runChild(helpers + QStringLiteral("norvex-bench-startup-floor"), {QString()}, env);
-        const auto p = runChild(program, {QStringLiteral("splashScreen"), QStringLiteral("hubFrame")}, env);
-        if (!n || !f || !p) {
-            std::fprintf(stderr, "norvex-bench-startup: a child did not reach its frames\n");
+        if (!n || !f) {
+            std::fprintf(stderr, "norvex-bench-startup: the floor did not reach its frame\n");
             return 1;
         }
-        const Frame &floorFrame = f->at(0), &splashFrame = p->at(0), &hubFrame = p->at(1);
-        const double beyond = hubFrame.ms - kSplashPauseMs;
+        const Frame &floorFrame = f->at(0);
         noop.push_back(n->at(0).ms);
         floor.push_back(floorFrame.ms);
-        splash.push_back(splashFrame.ms);
-        splashRatio.push_back(splashFrame.ms / floorFrame.ms);
-        hub.push_back(hubFrame.ms);
-        rest.push_back(beyond);
-        restRatio.push_back(beyond / floorFrame.ms);
         floorMib.push_back(floorFrame.mib);
-        splashMib.push_back(splashFrame.mib);
-        hubMib.push_back(hubFrame.mib);
-        lines.push_back(QStringLiteral("  %1 %2 ms %3 ms %4x %5 ms %6 ms %7x")
-                            .arg(i + 1, 5)
-                            .arg(floorFrame.ms, 8, 'f', 1)
-                            .arg(splashFrame.ms, 8, 'f', 1)
-                            .arg(splashFrame.ms / floorFrame.ms, 6, 'f', 2)
-                            .arg(hubFrame.ms, 8, 'f', 1)
-                            .arg(beyond, 8, 'f', 1)
-                            .arg(beyond / floorFrame.ms, 6, 'f', 2));
+        for (qsizetype k = 0; k < programs.size(); ++k) {
+            const auto p = runChild(programs[k], {QStringLiteral("splashScreen"), QStringLiteral("hubFrame")}, env);
+            if (!p) {
+                std::fprintf(stderr, "norvex-bench-startup: %s did not reach its frames\n", qPrintable(programs[k]));
+                return 1;
+            }
+            const Frame &splashFrame = p->at(0), &hubFrame = p->at(1);
+            const double beyond = hubFrame.ms - kSplashPauseMs;
+            Figures &x = figures[size_t(k)];
+            x.splash.push_back(splashFrame.ms);
+            x.splashRatio.push_back(splashFrame.ms / floorFrame.ms);
+            x.hub.push_back(hubFrame.ms);
+            x.rest.push_back(beyond);
+            x.restRatio.push_back(beyond / floorFrame.ms);
+            x.splashMib.push_back(splashFrame.mib);
+            x.hubMib.push_back(hubFrame.mib);
+            x.lines.push_back(QStringLiteral("  %1 %2 ms %3 ms %4x %5 ms %6 ms %7x")
+                                  .arg(i + 1, 5)
+                                  .arg(floorFrame.ms, 8, 'f', 1)
+                                  .arg(splashFrame.ms, 8, 'f', 1)
+                                  .arg(splashFrame.ms / floorFrame.ms, 6, 'f', 2)
+                                  .arg(hubFrame.ms, 8, 'f', 1)
+                                  .arg(beyond, 8, 'f', 1)
+                                  .arg(beyond / floorFrame.ms, 6, 'f', 2));
+        }
     }
 
-    std::printf("\nStart-up of the shipped program (%s) to its first frames on screen: %d rounds of fresh\n"
-                "processes, %s platform, each timed from its spawn to its frame on the monotonic clock\n",
-                qPrintable(program), runs,
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("\nStart-up of the shipped program to its first frames on screen: %d rounds of fresh processes,\n"
+                "%s platform, each timed from its spawn to its frame on the monotonic clock\n",
+                runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
     std::printf("  %-46s %10s %10s %10s\n", "", "min", "median", "max");
     printRow("harness: a program that does nothing", noop, " ms", "(in every figure)");
     printRow("floor: a bare Qt window", floor, " ms");
-    printRow("splash screen, first frame", splash, " ms");
-    printRow("  ratio to the floor, per round", splashRatio, "x ", "(goal <= 1.3x)");
-    printRow("hub with its dashboard (staff, remembered)", hub, " ms");
-    printRow("  beyond the splash screen's 1 s pause", rest, " ms");
-    printRow("  ratio of that to the floor, per round", restRatio, "x ", "(goal <= 1.8x)");
     printRow("peak memory: floor", floorMib, " MiB");
-    printRow("peak memory: splash screen", splashMib, " MiB");
-    printRow("peak memory: hub", hubMib, " MiB");
-    std::printf("\n  round    floor     splash  ratio       hub    beyond  ratio\n");
-    for (const QString &line : lines)
-        std::printf("%s\n", qPrintable(line));
+    for (qsizetype k = 0; k < programs.size(); ++k) {
+        const Figures &x = figures[size_t(k)];
+        std::printf("%s\n", qPrintable(programs[k]));
+        printRow("splash screen, first frame", x.splash, " ms");
+        printRow("  ratio to the floor, per round", x.splashRatio, "x ", "(goal <= 1.3x)");
+        printRow("hub with its dashboard (staff, remembered)", x.hub, " ms");
+        printRow("  beyond the splash screen's 1 s pause", x.rest, " ms");
+        printRow("  ratio of that to the floor, per round", x.restRatio, "x ", "(goal <= 1.8x)");
+        printRow("peak memory: splash screen", x.splashMib, " MiB");
+        printRow("peak memory: hub", x.hubMib, " MiB");
+    }
+    for (qsizetype k = 0; k < programs.size(); ++k) {
+        std::printf("\n  %s\n  round    floor     splash  ratio       hub    beyond  ratio\n", qPrintable(programs[k]));
+        for (const QString &line : figures[size_t(k)].lines)
+            std::printf("%s\n", qPrintable(line));
+    }
     return 0;
 }
 
