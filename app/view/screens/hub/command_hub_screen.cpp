@@ -1035,8 +1035,28 @@ void CommandHubScreen::refresh()
     ++m_refreshCount;
     const bool loading = m_controller->isLoading;
     m_stack->setCurrentWidget(loading ? static_cast<QWidget *>(m_loader) : m_frame);
-    if (loading)
+    if (loading) {
         m_drawer->dismiss();
+        // Behind the loader the frame is made in a turn of its own, after the load's request
+        // has set out: the server answers while the widgets are made, not after.
+        if (!m_prepareQueued) {
+            m_prepareQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_prepareQueued = false;
+                    if (m_controller)
+                        _refreshFrame();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    _refreshFrame();
+}
+
+void CommandHubScreen::_refreshFrame()
+{
     _refreshTexts();
     _refreshRail();
     // The drawer's tiles exist for narrow windows only: a wide one makes them when it narrows.

@@ -129,6 +129,7 @@ private:
 
     void refresh();
     void _refreshSoon();
+    void _refreshFrame();
     void _refillEntries(QWidget *host, QStringList &key, const QList<NavEntry> &entries, int dividerInset,
                         const std::function<QWidget *(const NavEntry &)> &make);
     void _refreshRail();
@@ -145,6 +146,7 @@ private:
     bool m_wide = true;
     bool m_widthKnown = false;
     bool m_refreshQueued = false;
+    bool m_prepareQueued = false;
     int m_refreshCount = 0;
 
     QStackedLayout *m_stack = nullptr;
