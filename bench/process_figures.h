@@ -68,16 +68,16 @@ struct ChildReport {
     QList<QByteArray> words;
 };
 
-// Runs this program with `args` and gives the first line it writes whose first word is one of
+// Runs `program` with `args` and gives the first line it writes whose first word is one of
 // `reports` (its figures go on one line), then lets it end (or ends it); nothing when it wrote
 // no such line within `waitMs`.
-inline std::optional<ChildReport> runChild(const QStringList &args, const QList<QByteArray> &reports,
-                                           int waitMs = 180000)
+inline std::optional<ChildReport> runProgram(const QString &program, const QStringList &args,
+                                             const QList<QByteArray> &reports, int waitMs = 180000)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long started = nowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child.start(program, args);
     std::optional<ChildReport> report;
     while (!report && (child.canReadLine() || child.waitForReadyRead(waitMs))) {
         while (!report && child.canReadLine()) {
@@ -92,6 +92,13 @@ inline std::optional<ChildReport> runChild(const QStringList &args, const QList<
         child.waitForFinished(1000);
     }
     return report;
+}
+
+// runProgram() of this program.
+inline std::optional<ChildReport> runChild(const QStringList &args, const QList<QByteArray> &reports,
+                                           int waitMs = 180000)
+{
+    return runProgram(QCoreApplication::applicationFilePath(), args, reports, waitMs);
 }
 
 } // namespace bench

@@ -25,7 +25,9 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -84,6 +86,43 @@ struct RecordCard {
     static QColor secondaryText();
 };
 
+// A card made ready to paint: made once for its row (or its widget) and kept with it, so that a
+// card painted again measures nothing and makes no text again. It holds the card's texts, its
+// height and accessible text, the font and natural width of every text and, once painted, each
+// text cut to its slot and laid out for the width it was painted at (made again only when that
+// width changes). The laid-out texts are the large part: a long list keeps them for the rows it
+// painted last only (RecordCardModel), the rest of the card for every row it painted.
+class PreparedCard {
+public:
+    PreparedCard();
+    explicit PreparedCard(RecordCard card);
+    PreparedCard(PreparedCard &&) noexcept;
+    PreparedCard &operator=(PreparedCard &&) noexcept;
+    ~PreparedCard();
+
+    const RecordCard &card() const { return m_card; }
+    int height() const { return m_height; }
+    const QString &accessibleText() const { return m_accessibleText; }
+
+    bool isLaidOut() const { return m_laid != nullptr; }
+    // Forgets the laid-out texts; the next paint lays them out again.
+    void dropLayout() const;
+
+    // What the painting keeps of the card (its own business).
+    struct Measured;
+    struct Laid;
+
+private:
+    friend class RecordCardPainter;
+
+    RecordCard m_card;
+    QString m_accessibleText;
+    int m_height = 0;
+    // Per row of the card: its height and its start and end texts measured.
+    std::vector<Measured> m_rows;
+    mutable std::unique_ptr<Laid> m_laid;
+};
+
 // The painting of a card; the list delegate and the card widget both draw through it.
 class RecordCardPainter {
 public:
@@ -97,7 +136,9 @@ public:
 
     // The card's height: its rows do not wrap, so it does not depend on the width.
     static int height(const RecordCard &card);
-    static void paint(QPainter &painter, const QRectF &box, const RecordCard &card, State state,
+    // Paints `card` into `box`, laying its texts out first when they are not laid out for this
+    // width and direction; true when it laid them out.
+    static bool paint(QPainter &painter, const QRectF &box, const PreparedCard &card, State state,
                       Qt::LayoutDirection direction);
 };
 

@@ -18,18 +18,17 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *model = static_cast<const RecordCardModel *>(index.model());
-        const RecordCard card = model->card(index.row());
         RecordCardPainter::State state;
         state.hovered = option.state & QStyle::State_MouseOver;
         state.focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         state.pressed = m_pressedRow == index.row();
-        RecordCardPainter::paint(*painter, cardBox(option.rect), card, state, option.direction);
+        model->paint(*painter, index.row(), cardBox(option.rect), state, option.direction);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *model = static_cast<const RecordCardModel *>(index.model());
-        return {option.rect.width(), RecordCardPainter::height(model->card(index.row())) + RecordCardList::cardGap};
+        return {option.rect.width(), model->prepared(index.row()).height() + RecordCardList::cardGap};
     }
 
     static QRectF cardBox(const QRect &item)
@@ -77,14 +76,34 @@ void RecordCardModel::setCards(int count, CardOf cardOf)
     beginResetModel();
     m_count = std::max(0, count);
     m_cardOf = std::move(cardOf);
+    m_cards.reset(m_cardOf ? std::size_t(m_count) : 0);
+    m_laidOut.clear();
     endResetModel();
 }
 
-RecordCard RecordCardModel::card(int row) const
+const PreparedCard &RecordCardModel::prepared(int row) const
 {
-    if (row < 0 || row >= m_count || !m_cardOf)
-        return {};
-    return m_cardOf(row);
+    if (row < 0 || std::size_t(row) >= m_cards.size()) {
+        static const PreparedCard none;
+        return none;
+    }
+    return m_cards.at(std::size_t(row), [&] { return PreparedCard(m_cardOf(row)); });
+}
+
+void RecordCardModel::paint(QPainter &painter, int row, const QRectF &box, RecordCardPainter::State state,
+                            Qt::LayoutDirection direction) const
+{
+    const PreparedCard &card = prepared(row);
+    const bool wasLaidOut = card.isLaidOut();
+    RecordCardPainter::paint(painter, box, card, state, direction);
+    if (wasLaidOut || row < 0 || std::size_t(row) >= m_cards.size())
+        return;
+    m_laidOut.push_back(row);
+    if (m_laidOut.size() > laidOutRows) {
+        if (const PreparedCard *oldest = m_cards.find(std::size_t(m_laidOut.front())))
+            oldest->dropLayout();
+        m_laidOut.pop_front();
+    }
 }
 
 int RecordCardModel::rowCount(const QModelIndex &parent) const
@@ -99,7 +118,7 @@ QVariant RecordCardModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return card(index.row()).accessibleText();
+        return prepared(index.row()).accessibleText();
     case IdRole:
         return card(index.row()).id;
     default:
@@ -195,7 +214,7 @@ RecordCardWidget::RecordCardWidget(QWidget *parent) : QWidget(parent)
 
 void RecordCardWidget::setCard(RecordCard card)
 {
-    m_card = std::move(card);
+    m_card = PreparedCard(std::move(card));
     setAccessibleName(m_card.accessibleText());
     updateGeometry();
     update();
@@ -203,12 +222,12 @@ void RecordCardWidget::setCard(RecordCard card)
 
 QSize RecordCardWidget::sizeHint() const
 {
-    return {300, RecordCardPainter::height(m_card)};
+    return {300, m_card.height()};
 }
 
 QSize RecordCardWidget::minimumSizeHint() const
 {
-    return {0, RecordCardPainter::height(m_card)};
+    return {0, m_card.height()};
 }
 
 void RecordCardWidget::paintEvent(QPaintEvent *)
@@ -255,6 +274,6 @@ void RecordCardWidget::keyPressEvent(QKeyEvent *event)
 
 void RecordCardWidget::open()
 {
-    if (!m_card.id.isEmpty())
-        emit opened(m_card.id);
+    if (!m_card.card().id.isEmpty())
+        emit opened(m_card.card().id);
 }

@@ -7,25 +7,38 @@
 // its press action in the accessibility tree, emits opened(id); a card without id opens
 // nothing and offers no press.
 
+#include "tk/row_cache.h"
 #include "tk/widgets/accessible_rows.h"
 #include "view/components/record_card.h"
 
 #include <QAbstractListModel>
 #include <QListView>
 #include <QWidget>
+#include <deque>
 #include <functional>
 
-// The rows of a list: how many, and the card of each row, built when the row is drawn or read.
+// The rows of a list: how many, and the card of each row, made the first time the row is
+// painted or read and kept for it until the next setCards() (a reload, another currency, a new
+// theme or language), so a row never shown costs nothing and a row painted again makes nothing.
+// The laid-out texts of a card are kept for the last `laidOutRows` rows painted.
 class RecordCardModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using CardOf = std::function<RecordCard(int row)>;
     enum Role { IdRole = Qt::UserRole + 1 };
+    static constexpr std::size_t laidOutRows = 96;
 
     using QAbstractListModel::QAbstractListModel;
 
     void setCards(int count, CardOf cardOf);
-    RecordCard card(int row) const;
+    // The card of `row` (an empty card for a row the list does not have).
+    const RecordCard &card(int row) const { return prepared(row).card(); }
+    const PreparedCard &prepared(int row) const;
+    // How many rows have their card made now.
+    std::size_t cardsMade() const { return m_cards.made(); }
+    // Paints the card of `row` into `box`.
+    void paint(QPainter &painter, int row, const QRectF &box, RecordCardPainter::State state,
+               Qt::LayoutDirection direction) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // Display and accessible text: the card's texts; IdRole: the record's id.
@@ -34,6 +47,9 @@ public:
 private:
     int m_count = 0;
     CardOf m_cardOf;
+    mutable tk::RowCache<PreparedCard> m_cards;
+    // The rows whose card holds its laid-out texts, the oldest first.
+    mutable std::deque<int> m_laidOut;
 };
 
 class RecordCardList : public QListView, public tk::AccessibleRows {
@@ -71,7 +87,7 @@ public:
     explicit RecordCardWidget(QWidget *parent = nullptr);
 
     void setCard(RecordCard card);
-    const RecordCard &card() const { return m_card; }
+    const RecordCard &card() const { return m_card.card(); }
     // What a click does: opened(id) when the card has an id.
     void open();
 
@@ -92,6 +108,6 @@ protected:
     void focusOutEvent(QFocusEvent *) override { update(); }
 
 private:
-    RecordCard m_card;
+    PreparedCard m_card;
     bool m_pressed = false;
 };

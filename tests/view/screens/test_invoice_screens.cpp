@@ -3,7 +3,9 @@
 
 #include "crm_fixture.h"
 
+#include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "core/utils/settings_keys.h"
 #include "data/controller/invoice/invoice_controller.h"
 #include "tk/json.h"
 #include "tk/translations.h"
@@ -156,6 +158,92 @@ private slots:
         }
         QCOMPARE(model->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("17, Rs.1500.0, Zo\u00eb"));
         QCOMPARE(model->index(3, 0).data(Qt::DisplayRole).toString(), QStringLiteral("INV-9b, Rs."));
+    }
+
+    // A card is made the first time its row is painted and kept for it: a row painted again
+    // paints the card it has, and rows never shown have none.
+    void aCardIsMadeWhenItsRowIsFirstPaintedAndKept()
+    {
+        Screens s;
+        s.world.server.script("invoices", ok(invoices(1000)));
+        auto *screen = s.open<InvoicesScreen>(RouteHelper::invoiceScreen);
+        QVERIFY(screen);
+        RecordCardList *list = screen->list();
+        RecordCardModel *cards = list->cards();
+        list->viewport()->repaint();
+        const int rowHeight = list->visualRect(cards->index(0)).height();
+        QVERIFY(rowHeight > 0);
+        const std::size_t onScreen = std::size_t(list->viewport()->height() / rowHeight + 2);
+        const std::size_t madeAtTop = cards->cardsMade();
+        QVERIFY(madeAtTop > 0);
+        QVERIFY2(madeAtTop <= onScreen, qPrintable(QString::number(madeAtTop)));
+        const RecordCard *first = &cards->card(0);
+        for (int i = 0; i < 3; ++i)
+            list->viewport()->repaint();
+        QCOMPARE(cards->cardsMade(), madeAtTop);
+        QCOMPARE(&cards->card(0), first);
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        list->viewport()->repaint();
+        QVERIFY(cards->cardsMade() > madeAtTop);
+        QVERIFY(cards->cardsMade() <= madeAtTop + onScreen);
+        QCOMPARE(cards->card(999).accessibleText(), QStringLiteral("INV-1000, Rs.100, 2"));
+        // Back at the top, the first cards are those made before.
+        list->verticalScrollBar()->setValue(0);
+        list->viewport()->repaint();
+        QCOMPARE(&cards->card(0), first);
+    }
+
+    // What a card shows is made again when what it is made of changes, and the list shows it.
+    void aReloadALanguageOrAThemeShowsNewTexts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a reload") << "reload";
+        QTest::newRow("another language") << "language";
+        QTest::newRow("another theme") << "theme";
+        QTest::newRow("another currency") << "currency";
+    }
+    void aReloadALanguageOrAThemeShowsNewTexts()
+    {
+        QFETCH(QString, change);
+        const bool dark = AppTheme::isDark();
+        Screens s;
+        s.world.server.script("invoices", ok(J("[{'id':'1','display_id':'INV-1','invoice_total':'100','status':'fully_paid','note':'Fit-out'}]")));
+        auto *screen = s.open<InvoicesScreen>(RouteHelper::invoiceScreen);
+        QVERIFY(screen);
+        RecordCardList *list = screen->list();
+        list->viewport()->repaint();
+        const QString before = list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+        QCOMPARE(before, QStringLiteral("INV-1, Rs.100, Fit-out, Fully paid"));
+        const QColor noteBefore = list->cards()->card(0).rows[2].start.color;
+        const QImage pictureBefore = list->viewport()->grab().toImage();
+
+        QString after = before;
+        if (change == "reload") {
+            s.world.server.script("invoices", ok(J("[{'id':'1','display_id':'INV-1b','invoice_total':'250','status':'fully_paid','note':'Fit-out'}]")));
+            auto *controller = crm::registerChain<InvoiceRepo, InvoiceController>();
+            QCoro::waitFor(controller->initialData(false));
+            after = QStringLiteral("INV-1b, Rs.250, Fit-out, Fully paid");
+        } else if (change == "language") {
+            tk::Translations::instance().addTable(QStringLiteral("fr_US"), {{QStringLiteral("fully_paid"), QStringLiteral("payée")}});
+            tk::Translations::instance().setLanguage(QStringLiteral("fr"));
+            after = QStringLiteral("INV-1, Rs.100, Fit-out, Payée");
+        } else if (change == "theme") {
+            AppTheme::apply(!dark);
+        } else {
+            s.world.store->setString(SettingsKeys::currencySymbol, QStringLiteral("PKR "));
+            auto *controller = crm::registerChain<InvoiceRepo, InvoiceController>();
+            QCoro::waitFor(controller->initialData(false));
+            after = QStringLiteral("INV-1, PKR 100, Fit-out, Fully paid");
+        }
+        QTRY_COMPARE(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), after);
+        QCOMPARE(list->cards()->card(0).accessibleText(), after);
+        if (change == "theme")
+            QCOMPARE_NE(list->cards()->card(0).rows[2].start.color, noteBefore);
+        // And the list paints the new card, not the one it kept.
+        list->viewport()->repaint();
+        QVERIFY(list->viewport()->grab().toImage() != pictureBefore);
+        AppTheme::apply(dark);
     }
 
     void repliesWithoutRowsShowTheNoDataElement_data()

@@ -94,36 +94,32 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
     if (glyph.isEmpty())
         return;
     const qreal size = std::min(rect.width(), rect.height());
-    // An icon is shaped once per name and size, not at every paint.
-    struct Shaped {
-        QList<QGlyphRun> runs;
-        qreal width = 0, emHeight = 0, ascent = 0;
-    };
-    static QHash<QPair<QString, int>, Shaped> shapedIcons;
+    // An icon is shaped once per name and size: lists paint the same few icons on every row.
+    // The names and sizes are the application's own, so the kept shapes are few; the limit
+    // only guards against a caller that passes ever new ones.
+    static QHash<QPair<QString, int>, QList<QGlyphRun>> shaped;
     const QPair<QString, int> key(glyph, std::max(1, qRound(size)));
-    auto it = shapedIcons.find(key);
-    if (it == shapedIcons.end()) {
-        Shaped shaped;
-        shaped.runs = shape(glyph, iconFont(size));
-        if (!shaped.runs.isEmpty()) {
-            // The font's glyphs sit on a square em box: centre that box (not the ink) in the
-            // rect, as the icons' designers placed them.
-            const QRawFont raw = shaped.runs.first().rawFont();
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(shaped.runs.first().glyphIndexes());
-            shaped.width = advances.isEmpty() ? size : advances.first().x();
-            shaped.emHeight = raw.ascent() + raw.descent();
-            shaped.ascent = raw.ascent();
-        }
-        it = shapedIcons.insert(key, shaped);
+    auto it = shaped.constFind(key);
+    if (it == shaped.constEnd()) {
+        if (shaped.size() >= 512)
+            shaped.clear();
+        it = shaped.insert(key, shape(glyph, iconFont(size)));
     }
-    if (it->runs.isEmpty())
+    const QList<QGlyphRun> runs = *it;
+    if (runs.isEmpty())
         return;
-    const QPointF origin(rect.center().x() - it->width / 2.0, rect.center().y() - it->emHeight / 2.0);
+    // The font's glyphs sit on a square em box: centre that box (not the ink) in the rect, as
+    // the icons' designers placed them.
+    const QRawFont raw = runs.first().rawFont();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(runs.first().glyphIndexes());
+    const qreal width = advances.isEmpty() ? size : advances.first().x();
+    const qreal emHeight = raw.ascent() + raw.descent();
+    const QPointF origin(rect.center().x() - width / 2.0, rect.center().y() - emHeight / 2.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(color);
-    for (const QGlyphRun &run : it->runs)
-        painter.drawGlyphRun(origin - run.positions().first() + QPointF(0, it->ascent), run);
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(origin - run.positions().first() + QPointF(0, raw.ascent()), run);
     painter.restore();
 }
 

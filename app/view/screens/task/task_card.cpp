@@ -28,9 +28,9 @@ constexpr int kPillPadY = 3;
 constexpr int kDescriptionGap = 8;
 constexpr int kDividerSpace = 10;
 constexpr int kDescriptionLines = 2;
-// A card shows two lines of the description, and it is cleaned for every paint and every height
-// asked: only its first part is read, so that a description of megabytes costs what a short one
-// does. Two lines at the widest card hold a few hundred characters.
+// A card shows two lines of the description: only its first part is read, so that a description
+// of megabytes costs what a short one does. Two lines at the widest card hold a few hundred
+// characters.
 constexpr qsizetype kDescriptionRead = 16 * 1024;
 constexpr qsizetype kDescriptionKept = 2048;
 
@@ -56,8 +56,7 @@ struct Geometry {
     QRect footer;    // the assignee and deadline row
 };
 
-Geometry layOut(const Task &task, const QString &status, const QString &description, int width,
-                Qt::LayoutDirection direction)
+Geometry layOut(const TaskCard::Texts &texts, int width, Qt::LayoutDirection direction)
 {
     Geometry g;
     const QFontMetrics titleMetrics(titleFont());
@@ -67,22 +66,22 @@ Geometry layOut(const Task &task, const QString &status, const QString &descript
     const int right = width - kPadX;
     int y = kPadY;
 
+    const QString &status = texts.status;
     const int pillWidth = status.isEmpty() ? 2 * kPillPadX : pillMetrics.horizontalAdvance(status) + 2 * kPillPadX;
     const int pillHeight = pillMetrics.height() + 2 * kPillPadY;
     const int rowHeight = std::max(titleMetrics.height(), pillHeight);
     g.pill = QRect(right - pillWidth, y + (rowHeight - pillHeight) / 2, pillWidth, pillHeight);
     int titleLeft = left;
-    if (TaskCard::isSubTask(task)) {
+    if (texts.subTask) {
         g.arrow = QRect(left, y + (rowHeight - kIconSize) / 2, kIconSize, kIconSize);
         titleLeft += kIconSize + 4;
     }
     g.title = QRect(titleLeft, y, std::max(0, g.pill.left() - 10 - titleLeft), rowHeight);
     y += rowHeight;
 
-    if (!description.isEmpty()) {
+    if (!texts.description.isEmpty()) {
         y += kDescriptionGap;
-        g.descriptionLines =
-            tk::ElidedLabel::layoutLines(description, smallFont(), right - left, kDescriptionLines, direction).texts;
+        g.descriptionLines = texts.lines(right - left, direction);
         const int h = int(g.descriptionLines.size()) * smallMetrics.lineSpacing();
         g.description = QRect(left, y, right - left, h);
         y += h;
@@ -181,40 +180,72 @@ bool TaskCard::isSubTask(const Task &task)
     return task.parentTaskId.value_or(QStringLiteral("0")) != QLatin1String("0");
 }
 
+TaskCard::Texts TaskCard::Texts::of(const Task &task)
+{
+    Texts texts;
+    texts.title = titleText(task);
+    texts.status = statusText(task);
+    texts.description = cleanedDescription(task.description.value_or(QString()));
+    texts.assignee = assigneeText(task);
+    texts.deadline = task.deadline.value_or(QString());
+    texts.color = statusColor(task);
+    texts.subTask = isSubTask(task);
+    QStringList parts{texts.title};
+    if (!texts.status.isEmpty())
+        parts << texts.status;
+    if (!texts.description.isEmpty())
+        parts << texts.description;
+    parts << texts.assignee;
+    if (!texts.deadline.isEmpty())
+        parts << texts.deadline;
+    texts.accessibleText = parts.join(QStringLiteral(", "));
+    return texts;
+}
+
+const QStringList &TaskCard::Texts::lines(int width, Qt::LayoutDirection direction) const
+{
+    const int at = direction == Qt::RightToLeft ? 1 : 0;
+    if (m_linesWidth[at] != width) {
+        m_lines[at] = tk::ElidedLabel::layoutLines(description, smallFont(), width, kDescriptionLines, direction).texts;
+        m_linesWidth[at] = width;
+    }
+    return m_lines[at];
+}
+
+namespace {
+
+// The card's texts: those the list keeps, or made now.
+std::shared_ptr<const TaskCard::Texts> textsOf(const TaskCard &card)
+{
+    if (card.texts)
+        return card.texts;
+    return card.task ? std::make_shared<const TaskCard::Texts>(TaskCard::Texts::of(*card.task)) : nullptr;
+}
+
+} // namespace
+
 int TaskCard::heightForWidth(int width) const
 {
-    if (!task)
-        return 0;
-    return layOut(*task, statusText(*task), cleanedDescription(task->description.value_or(QString())), width,
-                  Qt::LeftToRight)
-        .height;
+    const auto shown = textsOf(*this);
+    return shown ? layOut(*shown, width, Qt::LeftToRight).height : 0;
 }
 
 QString TaskCard::accessibleText() const
 {
-    if (!task)
-        return {};
-    QStringList parts{titleText(*task)};
-    if (const QString status = statusText(*task); !status.isEmpty())
-        parts << status;
-    if (const QString description = cleanedDescription(task->description.value_or(QString())); !description.isEmpty())
-        parts << description;
-    parts << assigneeText(*task);
-    if (task->deadline && !task->deadline->isEmpty())
-        parts << *task->deadline;
-    return parts.join(QStringLiteral(", "));
+    const auto shown = textsOf(*this);
+    return shown ? shown->accessibleText : QString();
 }
 
 void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) const
 {
-    if (!task)
+    const auto shown = textsOf(*this);
+    if (!shown)
         return;
-    const Task &t = *task;
+    const Texts &t = *shown;
     const bool rtl = state.direction == Qt::RightToLeft;
-    const QString status = statusText(t);
-    const QString description = cleanedDescription(t.description.value_or(QString()));
-    const Geometry g = layOut(t, status, description, rect.width(), state.direction);
-    const QColor color = statusColor(t);
+    const QString &status = t.status;
+    const Geometry g = layOut(t, rect.width(), state.direction);
+    const QColor color = t.color;
     const int w = rect.width();
 
     p.save();
@@ -249,7 +280,7 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     p.setPen(Qt::white);
     const QRect title = mirrored(g.title, w, rtl);
     p.drawText(title, align | Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(p.font()).elidedText(titleText(t), Qt::ElideRight, title.width()));
+               QFontMetrics(p.font()).elidedText(t.title, Qt::ElideRight, title.width()));
 
     const QRectF pill = QRectF(mirrored(g.pill, w, rtl)).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(color, 1));
@@ -275,7 +306,7 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
 
     // The footer: the assignee at the start, the deadline (when there is one) at the end.
     const QFontMetrics fm(p.font());
-    const QString deadline = t.deadline.value_or(QString());
+    const QString &deadline = t.deadline;
     int deadlineWidth = 0;
     if (!deadline.isEmpty()) {
         deadlineWidth = kIconSize + 4 + fm.horizontalAdvance(deadline);
@@ -291,6 +322,6 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
                          std::max(0, g.footer.width() - kIconSize - 5 - (deadlineWidth ? deadlineWidth + 12 : 0)),
                          g.footer.height());
     p.drawText(mirrored(assignee, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(assigneeText(t), Qt::ElideRight, assignee.width()));
+               fm.elidedText(t.assignee, Qt::ElideRight, assignee.width()));
     p.restore();
 }

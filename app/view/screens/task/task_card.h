@@ -30,6 +30,26 @@ public:
     bool isSelected = false;
     std::function<void()> onTap;
 
+    // What the card shows of its task: made once per task (its description cleaned once) and
+    // kept by the list that shows the task, with the description's lines for the width and
+    // direction last asked for, so neither a height question nor a paint makes them again.
+    struct Texts {
+        QString title, status, description, assignee, deadline;
+        QColor color;
+        bool subTask = false;
+        QString accessibleText;
+
+        static Texts of(const Task &task);
+        // The description's lines at `width` (at most two, the last cut with an ellipsis).
+        const QStringList &lines(int width, Qt::LayoutDirection direction) const;
+
+    private:
+        mutable int m_linesWidth[2] = {-1, -1}; // left to right, right to left
+        mutable QStringList m_lines[2];
+    };
+    // The card's texts; none: made from the task when asked.
+    std::shared_ptr<const Texts> texts;
+
     void tap() const;
 
     // Painting inside a list row: the card fills `rect`.

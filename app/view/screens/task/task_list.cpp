@@ -1,5 +1,6 @@
 #include "view/screens/task/task_list.h"
 
+#include "core/theme/app_theme.h"
 #include "tk/translations.h"
 
 #include <QKeyEvent>
@@ -39,9 +40,39 @@ private:
 
 void TaskListModel::setTasks(QList<TaskRef> tasks)
 {
+    // What tasks that are gone kept goes with them.
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = it->second.task.expired() ? m_kept.erase(it) : std::next(it);
     beginResetModel();
     m_tasks = std::move(tasks);
+    m_texts.assign(size_t(m_tasks.size()), nullptr);
     endResetModel();
+}
+
+std::shared_ptr<const TaskCard::Texts> TaskListModel::textsAt(int row) const
+{
+    if (row < 0 || row >= m_tasks.size() || !m_tasks[row])
+        return nullptr;
+    auto &texts = m_texts[size_t(row)];
+    if (texts)
+        return texts;
+    const TaskRef &task = m_tasks[row];
+    Kept &kept = m_kept[task.get()];
+    if (!kept.texts || kept.task.lock() != task) {
+        kept.task = task;
+        kept.texts = std::make_shared<const TaskCard::Texts>(TaskCard::Texts::of(*task));
+        ++m_textsMade;
+    }
+    texts = kept.texts;
+    return texts;
+}
+
+void TaskListModel::dropTexts()
+{
+    m_kept.clear();
+    std::fill(m_texts.begin(), m_texts.end(), nullptr);
+    if (!m_tasks.isEmpty())
+        emit dataChanged(index(0), index(int(m_tasks.size()) - 1));
 }
 
 void TaskListModel::setSelectedId(const std::optional<QString> &id)
@@ -68,8 +99,10 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_tasks.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return TaskCard(m_tasks[index.row()]).accessibleText();
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const auto texts = textsAt(index.row());
+        return texts ? texts->accessibleText : QString();
+    }
     // The selected look, for those who do not see it.
     if (role == Qt::AccessibleDescriptionRole)
         return isSelected(index.row()) ? tk::tr("Selected") : QString();
@@ -102,13 +135,20 @@ TaskList::TaskList(int spacing, QWidget *parent) : QListView(parent), m_spacing(
         selectionModel()->clearSelection();
         emit tapped(row);
     });
+    // Another language or theme: the cards' texts are made again.
+    AppTheme::follow(this, [this] {
+        m_model->dropTexts();
+        scheduleDelayedItemsLayout();
+    });
     adoptAccessibleRows(this);
 }
 
 TaskCard TaskList::cardAt(int row) const
 {
     const bool selected = m_model->isSelected(row);
-    return TaskCard(m_model->taskAt(row), m_onUpdated, selected);
+    TaskCard card(m_model->taskAt(row), m_onUpdated, selected);
+    card.texts = m_model->textsAt(row);
+    return card;
 }
 
 QItemSelectionModel::SelectionFlags TaskList::selectionCommand(const QModelIndex &, const QEvent *) const

@@ -11,15 +11,26 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // The texts of a task the list showed before stay with it while the task lives (the same
+    // Task, as a filter that narrows and widens again gives it back).
     void setTasks(QList<TaskRef> tasks);
     const QList<TaskRef> &tasks() const { return m_tasks; }
     TaskRef taskAt(int row) const { return m_tasks.value(row); }
+    // What the card of `row` shows, made the first time the row's height, paint or text is asked
+    // for and kept while the list shows its task; null for a row the list does not have.
+    std::shared_ptr<const TaskCard::Texts> textsAt(int row) const;
+    // How many tasks have had their texts made since the list was made: each once.
+    int textsMade() const { return m_textsMade; }
+    // Drops every task's texts (another language or theme): they are made again when asked.
+    void dropTexts();
     // The task drawn as selected: the one with this id (none when null).
     void setSelectedId(const std::optional<QString> &id);
     std::optional<QString> selectedId() const { return m_selectedId; }
@@ -30,6 +41,14 @@ public:
 
 private:
     QList<TaskRef> m_tasks;
+    mutable std::vector<std::shared_ptr<const TaskCard::Texts>> m_texts; // by row
+    // The texts of every live task the list has shown.
+    struct Kept {
+        std::weak_ptr<const Task> task;
+        std::shared_ptr<const TaskCard::Texts> texts;
+    };
+    mutable std::unordered_map<const Task *, Kept> m_kept;
+    mutable int m_textsMade = 0;
     std::optional<QString> m_selectedId;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -244,6 +245,63 @@ private slots:
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps.at(0).at(0).toInt(), 2);
         QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    // A list makes each task's texts once, its description cleaned once: not again for a
+    // height question, a paint, a resize or a filter that keeps the task; a reload (new tasks)
+    // or another language makes them again, and the list shows the new ones.
+    void eachTasksTextsAreMadeOnce()
+    {
+        QList<TaskRef> tasks;
+        for (int i = 0; i < 40; ++i)
+            tasks << makeTask([i](Task &t) {
+                t.id = QString::number(i);
+                t.statusTitle = QStringLiteral("in review");
+                t.description = QStringLiteral("<p>Step <b>%1</b>&nbsp;of the plan</p>").arg(i);
+            });
+        TaskList list(8);
+        list.resize(400, 600);
+        list.setTasks(tasks);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.viewport()->repaint();
+        // Every row's height depends on its description, so every task has its texts now.
+        QCOMPARE(list.taskModel()->textsMade(), 40);
+        const auto first = list.taskModel()->textsAt(0);
+        QCOMPARE(first->description, QStringLiteral("Step 0 of the plan"));
+        list.resize(300, 500);
+        list.doItemsLayout();
+        list.viewport()->repaint();
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+        list.viewport()->repaint();
+        QCOMPARE(list.taskModel()->textsMade(), 40);
+        QCOMPARE(list.taskModel()->textsAt(0).get(), first.get());
+
+        // A filter keeps the tasks it keeps, and their texts with them.
+        list.setTasks(tasks.mid(10, 5));
+        list.doItemsLayout();
+        list.viewport()->repaint();
+        QCOMPARE(list.taskModel()->textsMade(), 40);
+        list.setTasks(tasks);
+        list.doItemsLayout();
+        QCOMPARE(list.taskModel()->textsMade(), 40);
+        QCOMPARE(list.taskModel()->textsAt(0).get(), first.get());
+
+        // A reload brings new tasks: their texts are made anew.
+        QList<TaskRef> reloaded;
+        for (const TaskRef &task : tasks.mid(0, 3))
+            reloaded << std::make_shared<const Task>(*task);
+        list.setTasks(reloaded);
+        list.doItemsLayout();
+        QCOMPARE(list.taskModel()->textsMade(), 43);
+
+        tk::Translations::instance().addTable(QStringLiteral("fr_FR"), {{QStringLiteral("In Review"), QStringLiteral("En revue")}});
+        tk::Translations::instance().setLanguage(QStringLiteral("fr"));
+        QTRY_VERIFY(list.taskModel()->data(list.taskModel()->index(0), Qt::AccessibleTextRole)
+                        .toString()
+                        .startsWith(QStringLiteral("Design the schema, En revue, Step 0")));
+        QCOMPARE(list.taskModel()->textsAt(0)->status, QStringLiteral("En revue"));
+        tk::Translations::instance().clear();
     }
 
     void theSelectedLookFollowsTheSelectedId()
