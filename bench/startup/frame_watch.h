@@ -1,7 +1,7 @@
 #pragma once
 // How the start-up benchmark's own children (the floor, the program that does nothing) report,
-// in the words the engine uses for the shipped program's frames: one line per frame to the file
-// descriptor in NORVEX_FRAME_REPORT_FD, "frame <steady clock ns> <peak resident KiB>". Both
+// in the words the engine uses for the shipped program's frames: one line per frame,
+// "frame <steady clock ns> <peak resident KiB>". Both
 // read the clock every process of the machine shares, so a figure runs from the parent's spawn
 // of the child to the child's frame, with nothing of the pipe between them in it.
 
@@ -32,14 +32,14 @@ inline long peakKb()
     return 0;
 }
 
+// To the descriptor NORVEX_FRAME_REPORT_FD names, else to the standard output (where the other
+// benchmarks that start the program that does nothing read it).
 inline void reportFrame(long long ns, long kb)
 {
     const char *fd = std::getenv("NORVEX_FRAME_REPORT_FD");
-    if (!fd)
-        return;
     char line[64];
     const int n = std::snprintf(line, sizeof line, "frame %lld %ld\n", ns, kb);
-    if (::write(std::atoi(fd), line, size_t(n)) != n)
+    if (::write(fd ? std::atoi(fd) : STDOUT_FILENO, line, size_t(n)) != n)
         std::_Exit(1);
 }
 
