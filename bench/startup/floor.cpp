@@ -3,6 +3,7 @@
 // paint, then the flush of the same repaint, before the event loop turns again.
 
 #include "frame_watch.h"
+#include "../process_figures.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,7 +22,7 @@ protected:
         if (event->type() == QEvent::Paint && watched == m_window && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, this, [] {
-                startupbench::reportFrame(startupbench::monotonicNs(), startupbench::peakKb());
+                startupbench::reportFrame(startupbench::monotonicNs(), bench::peakKb());
             });
         }
         return false;

@@ -1,15 +1,13 @@
 #pragma once
 // How the start-up benchmark's own children (the floor, the program that does nothing) report,
-// in the words the engine uses for the shipped program's frames: one line per frame,
-// "frame <steady clock ns> <peak resident KiB>". Both
-// read the clock every process of the machine shares, so a figure runs from the parent's spawn
-// of the child to the child's frame, with nothing of the pipe between them in it.
+// in the words the engine uses for the shipped program's frames: one line per frame, "frame
+// <steady clock ns> <peak resident KiB>". They read the clock every process of the machine
+// shares, so a figure runs from the parent's spawn of the child to the child's frame, with
+// nothing of the pipe between them in it.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <unistd.h>
 
 namespace startupbench {
@@ -18,18 +16,6 @@ inline long long monotonicNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Not getrusage(): across the exec that starts a child it keeps the peak of the parent that
-// forked it.
-inline long peakKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 // To the descriptor NORVEX_FRAME_REPORT_FD names, else to the standard output (where the other

@@ -21,6 +21,7 @@
 // Its own children stand beside it in startup/: the floor (startup/floor.cpp) and the program
 // that does nothing (startup/noop.cpp).
 
+#include "../process_figures.h"
 #include "server.h"
 #include "tk/credential_store.h"
 
@@ -31,7 +32,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -45,12 +45,6 @@ namespace {
 // The splash screen's pause: it routes on this long after it has handled the reply of its
 // request, on a precise timer, so the pause is exactly this and no part of the start-up's cost.
 constexpr double kSplashPauseMs = 1000;
-
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct Frame {
     double ms = 0;  // from the spawn
@@ -76,7 +70,7 @@ std::optional<std::vector<Frame>> runChild(const QString &program, const QString
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Only this child inherits the pipe's writing end.
     child.setChildProcessModifier([writeEnd] { ::fcntl(writeEnd, F_SETFD, 0); });
-    const long long spawned = nowNs();
+    const long long spawned = bench::nowNs();
     if (wrapper.isEmpty())
         child.start(program, {});
     else
@@ -87,7 +81,7 @@ std::optional<std::vector<Frame>> runChild(const QString &program, const QString
     QByteArray buffer;
     const long long deadline = spawned + (wrapper.isEmpty() ? 60 : 1800) * 1'000'000'000LL;
     auto allSeen = [&] { return std::all_of(seen.begin(), seen.end(), [](const auto &f) { return f.has_value(); }); };
-    while (!allSeen() && nowNs() < deadline) {
+    while (!allSeen() && bench::nowNs() < deadline) {
         pollfd p{readEnd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 200);
         if (ready < 0 && errno != EINTR)
@@ -128,19 +122,9 @@ std::optional<std::vector<Frame>> runChild(const QString &program, const QString
     return frames;
 }
 
-struct Spread {
-    double min, median, max;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 void printRow(const char *what, const std::vector<double> &values, const char *unit, const char *note = "")
 {
-    const Spread s = spreadOf(values);
+    const bench::Spread s = bench::spreadOf(values);
     const bool ratio = unit[0] == 'x';
     std::printf("  %-46s %8.*f%s %8.*f%s %8.*f%s %s\n", what, ratio ? 2 : 1, s.min, unit, ratio ? 2 : 1, s.median, unit,
                 ratio ? 2 : 1, s.max, unit, note);

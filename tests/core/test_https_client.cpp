@@ -5,7 +5,6 @@
 #include "core/di_service/get_di.h"
 #include "data/services/api_client.h"
 #include "my_app.h"
-#include "norvex/app_host.h"
 #include "support/test_support.h"
 #include "tk/credential_store.h"
 #include "tk/navigator.h"
@@ -30,20 +29,6 @@
 #include <openssl/x509v3.h>
 
 namespace {
-
-class FakeHost : public norvex::AppHost {
-public:
-    QWidget *root = nullptr;
-    QStringList entryArguments() const override { return {}; }
-    QString assetsPath() const override { return QString::fromLocal8Bit(qgetenv("NORVEX_ASSETS_DIR")); }
-    void runApp(QWidget *r) override { root = r; }
-    void invokeMethod(const QString &, const QString &, const QByteArray &,
-                      std::function<void(const norvex::MethodResult &)> reply) override
-    {
-        reply({});
-    }
-    void exit(int) override {}
-};
 
 // Whether Qt's TLS backend (the plug-in that loads the TLS library and reads the system's
 // certificates) is loaded into this process.
@@ -143,7 +128,7 @@ private:
 class HttpsClientTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
-    FakeHost host;
+    testing::FakeHost host;
     std::unique_ptr<devserver::DevServer> server;
 
 private slots:
