@@ -298,10 +298,23 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
         res.status = scripted->status;
         for (const auto &[name, value] : scripted->headers)
             res.set_header(name, value);
+        if (scripted->drop && scripted->chunked) {
+            const auto body = std::make_shared<const std::string>(scripted->body.empty() ? std::string(64, ' ')
+                                                                                          : scripted->body);
+            res.set_chunked_content_provider(scripted->contentType.empty() ? "text/plain" : scripted->contentType,
+                                             [body](size_t offset, httplib::DataSink &sink) {
+                                                 if (offset >= body->size() / 2)
+                                                     return false;
+                                                 sink.write(body->data() + offset, body->size() / 2 - offset);
+                                                 return true;
+                                             });
+            return;
+        }
         if (scripted->drop) {
             const std::string body = scripted->body.empty() ? std::string(64, ' ') : scripted->body;
             const size_t half = body.size() / 2;
-            res.set_content_provider(body.size() + 1024, scripted->contentType.empty() ? "text/plain" : scripted->contentType,
+            const size_t announced = scripted->announcedLength ? scripted->announcedLength : body.size() + 1024;
+            res.set_content_provider(announced, scripted->contentType.empty() ? "text/plain" : scripted->contentType,
                                      [body, half](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset == 0) {
                                              sink.write(body.data(), half);

@@ -59,16 +59,21 @@ struct ScriptedReply {
     std::string contentType = "application/json; charset=utf-8";
     Fields headers;
     int delayMs = 0;
-    // Sends the status line and headers, then closes the connection in the middle of the body.
+    // Sends the status line and headers, then closes the connection in the middle of the body
+    // (with `chunked`, after the chunks of its first half, the last chunk never sent).
     bool drop = false;
     // How many requests it answers; -1: until cleared.
     int times = -1;
     // Only requests of this method ("GET", "POST" ...); "" answers every method.
     std::string method;
-    // Sends the body in chunks, with no Content-Length: its size is known only at its end.
+    // Sends the body in chunks, with no Content-Length of its own (one given in `headers` goes
+    // along, as some proxies send both): its size is known only at its end.
     bool chunked = false;
     // Sent only once the gate is open (or the server stops); shared by every request it answers.
     std::shared_ptr<ReplyGate> gate;
+    // With `drop` and without `chunked`: the length the headers announce; 0: 1 KiB more than
+    // the body.
+    std::size_t announcedLength = 0;
 };
 
 struct User {

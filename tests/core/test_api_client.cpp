@@ -230,6 +230,121 @@ private slots:
         }
     }
 
+    // A chunked reply whose connection closes before its last chunk, a length named or not. The
+    // network layer ends it as a lost connection, or, in some orders of its events, as if it
+    // were whole, and a chunked body has no length to tell it by: the part that came is then
+    // the reply, which reads as no record. Either way it never passes for the whole reply.
+    void aChunkedReplyCutShortIsNeverTakenWhole_data()
+    {
+        QTest::addColumn<QString>("namedLength"); // "" for none
+        QTest::newRow("no length named") << "";
+        QTest::newRow("the length of the part that comes named") << "2000";
+        QTest::newRow("the whole length named") << "4000";
+    }
+    void aChunkedReplyCutShortIsNeverTakenWhole()
+    {
+        QFETCH(QString, namedLength);
+        std::string body = R"({"success": true, "data": [0)";
+        for (int i = 1; body.size() < 3990; ++i)
+            body += "," + std::to_string(i % 10);
+        body += "]}";
+        body += std::string(4000 - body.size(), ' ');
+        auto cut = reply(200, body);
+        cut.chunked = true;
+        cut.drop = true;
+        if (!namedLength.isEmpty())
+            cut.headers = {{"Content-Length", namedLength.toStdString()}};
+        world->server.script("probe", cut);
+        RecordReader reader = [](boost::json::value &&v) -> std::any { return std::make_shared<const bool>(v.is_object()); };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        if (r.statusCode == 503) {
+            QCOMPARE(r.message, QStringLiteral("No internet connection"));
+            QVERIFY2(log.preview.startsWith(QStringLiteral("SocketException: ")), qPrintable(log.preview));
+        } else {
+            QCOMPARE(r.statusCode, 200);
+            QVERIFY(!r.recordAs<bool>());
+            QVERIFY(!r.readError.isEmpty());
+            QVERIFY(log.preview.startsWith(QLatin1String(R"({"success": true, "data": [0,1,2)")));
+        }
+    }
+
+    // Before its body comes, a reply holds no more memory than a few MiB, however long it says
+    // it is (up to the limit): the buffer grows as the bytes come. A short announced length is
+    // still reserved whole.
+    void theBodyBufferReservesAFewMiBAtMost_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<qint64>("atLeast");
+        QTest::addColumn<qint64>("atMost");
+        QTest::newRow("260,000,000 bytes announced") << qint64(260'000'000) << qint64(0)
+                                                     << qint64(ApiClient::kReserveBytes);
+        QTest::newRow("just over the reserve announced") << qint64(ApiClient::kReserveBytes) + 1 << qint64(0)
+                                                         << qint64(ApiClient::kReserveBytes);
+        QTest::newRow("a short reply announced") << qint64(20'000) << qint64(20'000) << qint64(ApiClient::kReserveBytes);
+    }
+    void theBodyBufferReservesAFewMiBAtMost()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(qint64, atLeast);
+        QFETCH(qint64, atMost);
+        auto silent = testing::dropped();
+        silent.announcedLength = size_t(announced);
+        world->server.script("probe", silent);
+        std::optional<qsizetype> reserved;
+        world->api->bodyReserved = [&reserved](qsizetype capacity) { reserved = capacity; };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        QCOMPARE(r.statusCode, 503);
+        QVERIFY(reserved.has_value());
+        QVERIFY2(*reserved >= atLeast && *reserved <= atMost, qPrintable(QString::number(*reserved)));
+    }
+
+    // Decoding that throws (out of memory on a huge reply, a reader's failure other than a read
+    // error), in place or on a worker, ends as a reply that cannot be decoded: a failure result,
+    // its log entry closed, and the log goes on with the next call.
+    void decodingThatThrowsIsAFormatFailure_data()
+    {
+        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<bool>("onWorker");
+        QTest::addColumn<QString>("what");
+        for (const bool worker : {false, true}) {
+            const QString where = worker ? QStringLiteral(", on a worker") : QStringLiteral(", in place");
+            QTest::newRow(qPrintable(QStringLiteral("out of memory") + where)) << "bad_alloc" << worker << "std::bad_alloc";
+            QTest::newRow(qPrintable(QStringLiteral("a reader's own failure") + where))
+                << "runtime_error" << worker << "the reader broke";
+            QTest::newRow(qPrintable(QStringLiteral("not an exception") + where)) << "int" << worker << "unknown";
+        }
+    }
+    void decodingThatThrowsIsAFormatFailure()
+    {
+        QFETCH(QString, thrown);
+        QFETCH(bool, onWorker);
+        QFETCH(QString, what);
+        const std::string body = R"({"success": true})";
+        world->server.script("probe", reply(200, onWorker ? large(body) : body));
+        world->server.script("next", reply(200, body));
+        RecordReader reader = [thrown](boost::json::value &&) -> std::any {
+            if (thrown == QLatin1String("bad_alloc"))
+                throw std::bad_alloc();
+            if (thrown == QLatin1String("runtime_error"))
+                throw std::runtime_error("the reader broke");
+            throw 7;
+        };
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get"), {}, {}, std::move(reader)));
+        QCOMPARE(r.statusCode, 400);
+        QCOMPARE(r.message, QStringLiteral("Bad Response Format!"));
+        QCOMPARE(r.responseJson, QString());
+        QCOMPARE(world->api->apiLogs.size(), 1);
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        QCOMPARE(log.statusCode, 400);
+        QVERIFY2(log.preview.startsWith(QStringLiteral("FormatException: ")) && log.preview.contains(what),
+                 qPrintable(log.preview));
+
+        QCOMPARE(await(world->api->request(probeUrl(QStringLiteral("next")), QStringLiteral("get"))).statusCode, 200);
+        QCOMPARE(world->api->apiLogs.size(), 2);
+        QCOMPARE(world->api->apiLogs.first().url, probeUrl(QStringLiteral("next")));
+    }
+
     void failureTable_data()
     {
         QTest::addColumn<QString>("kind");
@@ -469,27 +584,39 @@ private slots:
     }
 
     // No reply over the limit is read, whether its length is announced or only found out as it
-    // comes; one of the limit's size is read whole.
+    // comes; one of the limit's size is read whole. A reply framed by a transfer coding is as
+    // long as its coding says, whatever length it also names (some proxies send both): that
+    // length neither makes it cut short nor refuses it, and the limit holds against the bytes
+    // that come.
     void replyLimit_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("chunked");
+        QTest::addColumn<QString>("namedLength"); // beside the chunks; "" for none
         QTest::addColumn<bool>("read");
-        QTest::newRow("at the limit") << kLimit << false << true;
-        QTest::newRow("at the limit, chunked") << kLimit << true << true;
-        QTest::newRow("one byte over") << kLimit + 1 << false << false;
-        QTest::newRow("one byte over, chunked") << kLimit + 1 << true << false;
-        QTest::newRow("far over, chunked") << 8 * kLimit << true << false;
+        QTest::newRow("at the limit") << kLimit << false << "" << true;
+        QTest::newRow("at the limit, chunked") << kLimit << true << "" << true;
+        QTest::newRow("one byte over") << kLimit + 1 << false << "" << false;
+        QTest::newRow("one byte over, chunked") << kLimit + 1 << true << "" << false;
+        QTest::newRow("far over, chunked") << 8 * kLimit << true << "" << false;
+        QTest::newRow("chunked, a longer length named") << 4000 << true << "5000" << true;
+        QTest::newRow("chunked, a shorter length named") << 4000 << true << "10" << true;
+        QTest::newRow("chunked, a length past the limit named") << 4000 << true << "300000000" << true;
+        QTest::newRow("chunked, large, a longer length named") << 3 * kLarge << true << "1000000" << true;
+        QTest::newRow("chunked, over the limit, a short length named") << kLimit + 1 << true << "10" << false;
     }
     void replyLimit()
     {
         QFETCH(int, size);
         QFETCH(bool, chunked);
+        QFETCH(QString, namedLength);
         QFETCH(bool, read);
         world->api->maxReplyBytes = kLimit;
         const std::string ok = R"({"success": true})";
         auto big = reply(200, ok + std::string(size - ok.size(), ' '));
         big.chunked = chunked;
+        if (!namedLength.isEmpty())
+            big.headers = {{"Content-Length", namedLength.toStdString()}};
         world->server.script("probe", big);
         const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
         const ApiLogEntry &log = world->api->apiLogs.first();

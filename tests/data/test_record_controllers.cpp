@@ -325,6 +325,116 @@ private slots:
         QVERIFY(!m.detailsRecordId());
     }
 
+    // Record A is opened and its reply held; record B is opened after it. Whenever A's reply
+    // comes (after B's, or before it while B's is still on its way) and whatever it says, it
+    // changes nothing: B's screen shows B, with no word of A.
+    void theNewestDetailsRequestWins_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("aLast");
+        QTest::addColumn<bool>("aRefused");
+        for (const char *name : kModules) {
+            const QString module = QString::fromLatin1(name);
+            QTest::newRow(qPrintable(module + QStringLiteral(", A after B"))) << module << true << false;
+            QTest::newRow(qPrintable(module + QStringLiteral(", A before B"))) << module << false << false;
+            QTest::newRow(qPrintable(module + QStringLiteral(", A refused after B"))) << module << true << true;
+        }
+    }
+    void theNewestDetailsRequestWins()
+    {
+        QFETCH(bool, aLast);
+        QFETCH(bool, aRefused);
+        const QString b = QString::fromStdString(m.knownId);
+        const std::string a = "9001";
+        // A's reply reads as B's does, under A's own id.
+        const ResponseModel real = await(world->api->request(
+            UrlContainer::baseUrl() + QString::fromStdString(m.detailsPath(m.knownId)), QStringLiteral("get"), {},
+            {.passHeader = true}));
+        boost::json::value aRecord = tk::json::parse(real.responseJson);
+        aRecord.as_object().at("data").as_object()["id"] = a;
+        auto aReply = aRefused ? reply(404, R"({"success":false,"message":"Record not found."})")
+                               : reply(200, boost::json::serialize(aRecord));
+        aReply.gate = std::make_shared<devserver::ReplyGate>();
+        world->server.script(m.detailsPath(a), aReply);
+        const auto bGate = std::make_shared<devserver::ReplyGate>();
+        if (!aLast) {
+            auto bReply = reply(200, real.responseJson.toStdString());
+            bReply.gate = bGate;
+            world->server.script(m.detailsPath(m.knownId), bReply);
+        }
+        world->server.clearRequests();
+
+        auto first = m.loadDetails(QString::fromStdString(a));
+        QTRY_COMPARE(world->server.requestsTo(m.detailsPath(a)).size(), size_t(1));
+        auto second = m.loadDetails(b);
+        if (aLast) {
+            await(std::move(second));
+            QVERIFY(m.controller->holdsDetailsOf(b));
+            aReply.gate->open();
+            await(std::move(first));
+        } else {
+            QTRY_COMPARE(world->server.requestsTo(m.detailsPath(m.knownId)).size(), size_t(1));
+            aReply.gate->open();
+            await(std::move(first));
+            QVERIFY(!m.controller->detailsId);
+            QVERIFY(!m.detailsRecordId());
+            QVERIFY(m.controller->isLoading); // B's loader stays up
+            bGate->open();
+            await(std::move(second));
+        }
+        QVERIFY(m.controller->holdsDetailsOf(b));
+        QCOMPARE(m.detailsRecordId(), Text(b));
+        QVERIFY(!m.controller->isLoading);
+        QCOMPARE(snackTexts(takeSnacks()), QStringList());
+    }
+
+    // A list asked for twice (the first load, then a pull): the reply to the first, held, comes
+    // after or before the second's and changes nothing; the list shows the second.
+    void theNewestListRequestWins_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("firstLast");
+        for (const char *name : kModules) {
+            const QString module = QString::fromLatin1(name);
+            QTest::newRow(qPrintable(module + QStringLiteral(", first after second"))) << module << true;
+            QTest::newRow(qPrintable(module + QStringLiteral(", first before second"))) << module << false;
+        }
+    }
+    void theNewestListRequestWins()
+    {
+        QFETCH(bool, firstLast);
+        const ResponseModel real = await(world->api->request(UrlContainer::baseUrl() + QString::fromStdString(m.list),
+                                                             QStringLiteral("get"), {}, {.passHeader = true}));
+        auto first = reply(200, R"({"success":true,"message":"x","data":[]})", 1);
+        first.gate = std::make_shared<devserver::ReplyGate>();
+        auto second = reply(200, real.responseJson.toStdString(), 1);
+        second.gate = std::make_shared<devserver::ReplyGate>();
+        world->server.script(m.list, second);
+        world->server.script(m.list, first); // the newest script answers first
+        world->server.clearRequests();
+
+        auto older = m.initialData(true);
+        QTRY_COMPARE(world->server.requestsTo(m.list).size(), size_t(1));
+        auto newer = m.initialData(false);
+        QTRY_COMPARE(world->server.requestsTo(m.list).size(), size_t(2));
+        if (firstLast) {
+            second.gate->open();
+            await(std::move(newer));
+            QVERIFY(m.listSize() > 0);
+            first.gate->open();
+            await(std::move(older));
+        } else {
+            first.gate->open();
+            await(std::move(older));
+            QCOMPARE(m.listSize(), -1);
+            second.gate->open();
+            await(std::move(newer));
+        }
+        QVERIFY(m.listSize() > 0);
+        QCOMPARE(m.listSuccess(), std::optional<bool>(true));
+        QVERIFY(!m.controller->isLoading);
+    }
+
     // A list too large to read on the UI thread is read on a worker and lands whole, and a
     // controller dropped while one is on its way is left alone.
     void largeListsLand_data() { modules(); }

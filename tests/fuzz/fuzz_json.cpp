@@ -1,7 +1,9 @@
 // The JSON readers on arbitrary bytes: parsing fails only with a read error; what parses is
 // written back as JSON that parses to the same text again; the text form of a fraction is the
 // shortest decimal that reads back as it; the strict reading of every kind of field fails only
-// with a read error, and the lenient one only where the field is an integer.
+// with a read error, and the lenient one only where the field is an integer. A list whose
+// elements go one by one as documents of their own reads as the plain diverted list, and each
+// number an element shows as sent reads back as that number.
 
 #include "fuzz_support.h"
 #include "tk/json.h"
@@ -11,7 +13,9 @@
 #include <boost/json/object.hpp>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,11 +106,63 @@ void visit(const bj::value &v, int depth, int &budget)
             visit(kv.value(), depth + 1, budget);
 }
 
+// Every number of `v` shown as `element` says it was sent reads back as the same number.
+void checkSentNumbers(const tk::json::Document &element, const bj::value &v, int depth)
+{
+    if (v.is_number()) {
+        const std::string sent = element.sentText(v).toStdString();
+        bj::value back;
+        try {
+            back = tk::json::parse(sent);
+        } catch (const tk::json::ReadError &) {
+            fuzz::fail("a number shown as sent does not read", sent);
+        }
+        fuzz::check(tk::json::serialize(back) == tk::json::serialize(v), "a number shown as sent reads as another",
+                    sent);
+    } else if (depth < 8 && v.is_array()) {
+        for (const bj::value &item : v.get_array())
+            checkSentNumbers(element, item, depth + 1);
+    } else if (depth < 8 && v.is_object()) {
+        for (const auto &kv : v.get_object())
+            checkSentNumbers(element, kv.value(), depth + 1);
+    }
+}
+
+void divertsAlike(std::string_view bytes)
+{
+    std::vector<std::string> plain, documents;
+    int plainRestarts = 0, documentRestarts = 0;
+    std::optional<tk::json::Diverted> a, b;
+    try {
+        a = tk::json::parseDiverting(
+            bytes, "data", [&] { ++plainRestarts, plain.clear(); },
+            [&plain](const bj::value &v) { plain.push_back(tk::json::serialize(v)); });
+    } catch (const tk::json::ReadError &) {
+    }
+    try {
+        b = tk::json::parseDivertingDocuments(
+            bytes, "data", [&] { ++documentRestarts, documents.clear(); },
+            [&documents](const tk::json::Document &d) {
+                documents.push_back(tk::json::serialize(d.value()));
+                checkSentNumbers(d, d.value(), 0);
+            });
+    } catch (const tk::json::ReadError &) {
+    }
+    fuzz::check(a.has_value() == b.has_value(), "one diverting reader fails where the other reads");
+    if (!a)
+        return;
+    fuzz::check(a->diverted == b->diverted && plainRestarts == documentRestarts && plain == documents,
+                "the elements handed over as documents differ from the plain ones");
+    fuzz::check(tk::json::serialize(a->value) == tk::json::serialize(b->value),
+                "the outline beside the documents differs from the plain one");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    divertsAlike(bytes);
     bj::value v;
     try {
         v = tk::json::parse(bytes);

@@ -240,6 +240,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReadError, parseDocument(QStringLiteral("[1.0,")));
     }
 
+    // A long list read as it is parsed hands each element over as a document of its own: its
+    // numbers as sent, the outline without the list, and a key repeated inside one element
+    // costs only that element its written forms.
+    void aDivertedListHandsEachElementAsADocument()
+    {
+        QStringList sent;
+        int restarts = 0;
+        const Diverted d = parseDivertingDocuments(
+            R"({"success":true,"data":[{"rate":99.50,"n":[1.10]},{"rate":2.50,"rate":3.50},7.0,{"rate":"1.0"}],)"
+            R"("page":2})",
+            "data", [&restarts] { ++restarts; },
+            [&sent](const Document &element) {
+                const bj::value &v = element.value();
+                sent << (v.is_object() ? element.sentText(v.get_object().if_contains("rate")) + "|" +
+                                             element.sentText(v.get_object().if_contains("n"))
+                                       : element.sentText(v));
+            });
+        QVERIFY(d.diverted);
+        QCOMPARE(restarts, 1);
+        QCOMPARE(sent, (QStringList{"99.50|[1.10]", "3.5|", "7.0", "1.0|"}));
+        QCOMPARE(tk::json::serialize(d.value), std::string(R"({"success":true,"data":[],"page":2})"));
+        // The same text as one document: the repeated key drops every written form.
+        const Document whole = parseDocument(
+            std::string_view(R"({"data":[{"rate":99.50},{"rate":2.50,"rate":3.50}]})"));
+        QCOMPARE(whole.sentText(whole.value().at("data").at(0).at("rate")), QStringLiteral("99.5"));
+        QVERIFY_THROWS_EXCEPTION(ReadError, parseDivertingDocuments("{\"data\":[1.50,", "data", [] {},
+                                                                    [](const Document &) {}));
+    }
+
     void nestingIsBounded_data()
     {
         QTest::addColumn<int>("depth");

@@ -237,6 +237,9 @@ bj::value parseExact(std::string_view utf8, std::vector<std::string> *written, s
     return p.handler().st.release();
 }
 
+// A parsed value with the written forms of its numbers (see DocumentBuilder).
+Document documentOf(bj::value value, std::vector<std::string> &written, std::size_t values);
+
 // The events of one text sent to the value of the whole text (`outline`), except those of the
 // elements of one array, the value of the top-level object's key `name`: each of those is made
 // apart, handed over whole and let go, so a long list is never held as one value.
@@ -252,10 +255,13 @@ public:
     bool diverted = false;
 
     DivertingHandler(std::string_view name, const std::function<void()> &restart,
-                     const std::function<void(const bj::value &)> &element)
-        : m_name(name), m_restart(restart), m_element(element), m_buffer(kArenaBytes)
+                     const std::function<void(const bj::value &)> &element,
+                     const std::function<void(const Document &)> *document = nullptr)
+        : m_name(name), m_restart(restart), m_element(element), m_document(document), m_buffer(kArenaBytes)
     {
         outline.st.reset();
+        if (m_document)
+            m_row.written = &m_written;
         freshArena();
     }
 
@@ -388,10 +394,15 @@ private:
     {
         if (!m_diverting || m_depth != 2)
             return;
-        {
+        if (m_document) {
+            const Document element = documentOf(m_row.st.release(), m_written, m_row.values);
+            (*m_document)(element);
+        } else {
             const bj::value element = m_row.st.release();
             m_element(element);
         }
+        m_written.clear();
+        m_row.values = 0;
         freshArena();
     }
 
@@ -405,6 +416,8 @@ private:
     std::string_view m_name;
     const std::function<void()> &m_restart;
     const std::function<void(const bj::value &)> &m_element;
+    const std::function<void(const Document &)> *m_document;
+    std::vector<std::string> m_written; // of the element being made, when it goes as a document
     ExactHandler m_row;
     std::vector<unsigned char> m_buffer;
     std::optional<bj::monotonic_resource> m_arena;
@@ -432,10 +445,13 @@ bj::value parse(const QString &text)
     return parse(viewOf(utf8));
 }
 
-Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
-                        const std::function<void(const bj::value &)> &element)
+namespace {
+
+Diverted divert(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                const std::function<void(const bj::value &)> &element,
+                const std::function<void(const Document &)> *document)
 {
-    bj::basic_parser<DivertingHandler> p(options(), key, restart, element);
+    bj::basic_parser<DivertingHandler> p(options(), key, restart, element, document);
     bj::error_code ec;
     if (!runParser(p, utf8, ec))
         throw ReadError("the reply is not valid JSON (" + ec.message() + ")");
@@ -443,6 +459,21 @@ Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::
     out.diverted = p.handler().diverted;
     out.value = p.handler().outline.st.release();
     return out;
+}
+
+} // namespace
+
+Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                        const std::function<void(const bj::value &)> &element)
+{
+    return divert(utf8, key, restart, element, nullptr);
+}
+
+Diverted parseDivertingDocuments(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                                 const std::function<void(const Document &)> &element)
+{
+    static const std::function<void(const bj::value &)> unused;
+    return divert(utf8, key, restart, unused, &element);
 }
 
 bool isValid(std::string_view utf8)
@@ -624,28 +655,48 @@ std::string serialize(const bj::value &value)
     return out;
 }
 
+// Gives a parsed value the written forms of its numbers.
+class DocumentBuilder {
+public:
+    // `written` holds one entry per number of `value` in document order (see ExactHandler);
+    // `values` is how many values the parser made.
+    static Document make(bj::value value, std::vector<std::string> &written, std::size_t values)
+    {
+        Document d(std::move(value));
+        // A repeated key drops a value, and with it the match of numbers to written forms.
+        if (values != countValues(d.m_value))
+            return d;
+        if (!d.m_value.is_array() && !d.m_value.is_object()) {
+            if (!written.empty())
+                d.m_rootWritten = std::move(written.front());
+            return d;
+        }
+        size_t next = 0;
+        auto visit = [&d, &written, &next](const bj::value &number) {
+            std::string &form = written[next++];
+            if (!form.empty())
+                d.m_written.emplace(&number, std::move(form));
+        };
+        eachNumber(d.m_value, visit);
+        return d;
+    }
+};
+
+namespace {
+
+Document documentOf(bj::value value, std::vector<std::string> &written, std::size_t values)
+{
+    return DocumentBuilder::make(std::move(value), written, values);
+}
+
+} // namespace
+
 Document parseDocument(std::string_view utf8)
 {
     std::vector<std::string> written;
     std::size_t values = 0;
-    Document d;
-    d.m_value = parseExact(utf8, &written, &values);
-    // A repeated key drops a value, and with it the match of numbers to written forms.
-    if (values != countValues(d.m_value))
-        return d;
-    if (!d.m_value.is_array() && !d.m_value.is_object()) {
-        if (!written.empty())
-            d.m_rootWritten = std::move(written.front());
-        return d;
-    }
-    size_t next = 0;
-    auto visit = [&d, &written, &next](const bj::value &number) {
-        std::string &form = written[next++];
-        if (!form.empty())
-            d.m_written.emplace(&number, std::move(form));
-    };
-    eachNumber(d.m_value, visit);
-    return d;
+    bj::value value = parseExact(utf8, &written, &values);
+    return DocumentBuilder::make(std::move(value), written, values);
 }
 
 Document parseDocument(const QString &text)

@@ -56,6 +56,13 @@ struct Diverted {
 Diverted parseDiverting(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
                         const std::function<void(const bj::value &)> &element);
 
+class Document;
+// Parses like parseDiverting(), each element handed over as a document of its own (see
+// Document), which knows how the server wrote its numbers; a key repeated inside one element
+// costs only that element its written forms.
+Diverted parseDivertingDocuments(std::string_view utf8, std::string_view key, const std::function<void()> &restart,
+                                 const std::function<void(const Document &)> &element);
+
 // Whether `utf8` is one JSON text no deeper than kMaxDepth; builds nothing.
 bool isValid(std::string_view utf8);
 
@@ -90,7 +97,9 @@ public:
     std::optional<std::string_view> writtenForm(const bj::value &number) const;
 
 private:
-    friend Document parseDocument(std::string_view utf8);
+    friend class DocumentBuilder;
+    // Keeps the value's own storage (an element parsed into an arena stays there).
+    explicit Document(bj::value &&value) noexcept : m_value(std::move(value)) {}
     bj::value m_value;
     std::unordered_map<const bj::value *, std::string> m_written;
     std::string m_rootWritten; // a document that is one number: its address moves with it

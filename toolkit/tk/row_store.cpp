@@ -116,6 +116,22 @@ void RowStoreBuilder::add(const bj::value &element, std::string_view listKey)
     append(m_row);
 }
 
+void RowStoreBuilder::addTexts(std::span<const std::optional<std::string_view>> texts)
+{
+    if (texts.size() > m_table.keys().size())
+        throw std::length_error("a row has more texts than its table has keys");
+    m_row.clear();
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        if (!texts[index])
+            continue;
+        m_row.push_back(char(index));
+        putLength(m_row, texts[index]->size());
+        m_row.append(*texts[index]);
+    }
+    m_row.push_back(char(RowStore::kEnd));
+    append(m_row);
+}
+
 void RowStoreBuilder::append(const std::string &row)
 {
     std::vector<RowStore::Block> &blocks = m_store->m_blocks;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,6 +107,9 @@ public:
     // Adds the row of `element`, which must be a JSON object; throws ReadError naming `listKey`
     // when it is not, or when one of its values has a type its table's discipline refuses.
     void add(const bj::value &element, std::string_view listKey);
+    // Adds a row of texts the caller made (a number as the server wrote it, rather than its
+    // text form): texts[i] is the text of key i of the table, nullopt when it has none.
+    void addTexts(std::span<const std::optional<std::string_view>> texts);
     // Forgets every row added so far.
     void clear();
     std::shared_ptr<const RowStore> finish();

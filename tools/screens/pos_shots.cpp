@@ -34,8 +34,8 @@ PosScreen *openCounter(shots::Context &ctx, const QString &query = {})
 void fill(PosScreen *counter, std::initializer_list<int> rows)
 {
     for (int row : rows)
-        if (counter && row < int(counter->products.size()))
-            counter->addToCart(counter->products[size_t(row)].as_object());
+        if (counter && row < counter->products.size())
+            counter->addToCart(counter->products[row]);
 }
 
 void receipt(shots::Context &ctx, bool fbr)

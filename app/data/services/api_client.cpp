@@ -131,15 +131,39 @@ bool isSocketError(QNetworkReply::NetworkError e)
     }
 }
 
-// Whether fewer bytes came than the reply announced. A body the network layer decompressed
-// carries no length of its own (the layer drops the header), and some statuses have no body
-// whatever their header says.
+// The length of the body as the reply announces it. Where a transfer coding frames the body
+// (chunked, or any other), a length the reply also names is not the body's (HTTP/1.1 message
+// framing; some proxies send both): the coding alone says where the body ends. A body the
+// network layer decompressed carries no length of its own (the layer drops the header).
+std::optional<qint64> announcedLength(const QNetworkReply &reply)
+{
+    if (reply.hasRawHeader("Transfer-Encoding"))
+        return std::nullopt;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return std::nullopt;
+    return length.toLongLong();
+}
+
+// Whether fewer bytes came than the reply announced. Some statuses have no body whatever their
+// header says.
 bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
 {
     if (httpStatus < 200 || httpStatus == 204 || httpStatus == 304)
         return false;
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && received < length.toLongLong();
+    const std::optional<qint64> length = announcedLength(reply);
+    return length && received < *length;
+}
+
+// Room in `bytes` for `needed` bytes in all. The buffer grows by doubling, never past the
+// length the reply announced (`ceiling`): a whole reply holds no slack, and one whose bytes stop
+// coming holds at most twice what came.
+void makeRoom(QByteArray &bytes, qsizetype needed, qint64 ceiling)
+{
+    if (needed <= bytes.capacity())
+        return;
+    const qint64 doubled = std::max<qint64>(needed, 2 * qint64(bytes.capacity()));
+    bytes.reserve(qsizetype(std::max<qint64>(needed, std::min(doubled, ceiling))));
 }
 
 // Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
@@ -248,6 +272,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     // goes): from then on the request touches nothing of it and ends as soon as it can.
     const QPointer<ApiClient> self(this);
     const qint64 limit = maxReplyBytes;
+    const auto reserved = bodyReserved;
     QElapsedTimer watch;
     auto fail = [&](const Failure &f) {
         _recordLog(f.preview, watch.isValid() ? watch.elapsed() : 0, method, f.status, url);
@@ -307,22 +332,36 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         timedOut = true;
         raw->abort();
     });
-    // The body is taken as it arrives, each chunk read straight into one buffer (reserved from
-    // the announced length), and no more of it than maxReplyBytes: a runaway reply cannot fill
-    // the memory. (The timer is the connections' context: they end with this call.)
+    // The body is taken as it arrives, each chunk read straight into one buffer, and no more of
+    // it than maxReplyBytes: a runaway reply cannot fill the memory. The buffer reserves at most
+    // kReserveBytes of the announced length and grows as the bytes come, so headers that
+    // announce a huge body hold next to nothing while it does not come. (The timer is the
+    // connections' context: they end with this call.)
     QByteArray bytes;
-    bool tooLarge = false;
-    auto refuse = [&tooLarge, raw] {
-        tooLarge = true;
+    std::optional<qint64> announced;
+    std::optional<QString> refused; // why the body is not read on
+    auto refuse = [&refused, raw](QString why) {
+        refused = std::move(why);
         // Not from inside the reply's own signal: the abort ends the wait of this very call.
         QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
     };
+    const QString tooLarge = QStringLiteral("Reply larger than %1 bytes").arg(limit);
+    // What a buffer the memory cannot hold ends as, from inside the network layer's signals,
+    // where nothing may be thrown.
+    auto outOfMemory = [&] { refuse(QStringLiteral("Out of memory after %1 bytes of the reply").arg(bytes.size())); };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [&, raw] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limit)
-            refuse();
-        else if (length.isValid())
-            bytes.reserve(qsizetype(length.toLongLong()));
+        announced = announcedLength(*raw);
+        if (announced && *announced > limit) {
+            refuse(tooLarge);
+        } else if (announced) {
+            try {
+                bytes.reserve(qsizetype(std::min<qint64>(*announced, kReserveBytes)));
+            } catch (const std::bad_alloc &) {
+                outOfMemory();
+            }
+        }
+        if (reserved)
+            reserved(bytes.capacity());
         // Left to itself the network layer gathers whatever arrives while the UI thread is busy
         // and hands it over in one piece, tens of megabytes of a large reply at once; with a
         // bounded buffer it hands the body over as it comes, a chunk at a time. Not for a
@@ -333,12 +372,18 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
             raw->setReadBufferSize(kReadChunkBytes);
     });
     auto take = [&, raw] {
-        for (qint64 available = raw->bytesAvailable(); available > 0 && !tooLarge; available = raw->bytesAvailable()) {
+        for (qint64 available = raw->bytesAvailable(); available > 0 && !refused; available = raw->bytesAvailable()) {
             if (bytes.size() + available > limit) {
-                refuse();
+                refuse(tooLarge);
                 return;
             }
             const qsizetype had = bytes.size();
+            try {
+                makeRoom(bytes, had + qsizetype(available), announced.value_or(limit));
+            } catch (const std::bad_alloc &) {
+                outOfMemory();
+                return;
+            }
             bytes.resize(had + qsizetype(available));
             const qint64 got = raw->read(bytes.data() + had, available);
             bytes.resize(had + qsizetype(std::max<qint64>(got, 0)));
@@ -355,8 +400,8 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         co_return clientGone();
 
     // 4.-5. The outcome, decoded.
-    if (tooLarge)
-        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
+    if (refused)
+        co_return fail(formatFailure(*refused));
     if (timedOut)
         co_return fail({QStringLiteral("Request timeout (25s)"), 408,
                         QStringLiteral("Connection timed out. Please check workspace server URL.")});
@@ -368,8 +413,8 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         co_return fail(otherFailure(raw->errorString()));
     }
     take();
-    if (tooLarge)
-        co_return fail(formatFailure(QStringLiteral("Reply larger than %1 bytes").arg(limit)));
+    if (refused)
+        co_return fail(formatFailure(*refused));
     const int httpStatus = status.toInt();
     // When the connection closes before the announced length has come, the network layer can
     // end the reply as if it were whole, depending on which of its events it handles first;
@@ -384,15 +429,23 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
 
     // A large reply is decoded on a worker, so the window keeps answering; the caller gets it
     // back here, on the UI thread, finished. A client gone by then takes its reply with it.
+    // Whatever breaks on the way (the decoding itself fails as a format failure) still closes
+    // the log entry, or the log would wait for it for good.
     std::shared_ptr<DecodedReply> decoded;
-    if (input.body.size() > kOffThreadBytes) {
-        QFuture<std::shared_ptr<DecodedReply>> pending = decodeOnWorker(std::move(input));
-        decoded = co_await pending;
-        if (!self)
-            co_return clientGone();
-    } else {
-        decoded = std::make_shared<DecodedReply>(decodeReply(std::move(input)));
+    const bool onWorker = input.body.size() > kOffThreadBytes;
+    try {
+        if (onWorker) {
+            QFuture<std::shared_ptr<DecodedReply>> pending = decodeOnWorker(std::move(input));
+            decoded = co_await pending;
+        } else {
+            decoded = std::make_shared<DecodedReply>(decodeReply(std::move(input)));
+        }
+    } catch (...) {
+        decoded = std::make_shared<DecodedReply>();
+        decoded->formatFailure = QStringLiteral("The reply could not be decoded: ") + whatBroke(std::current_exception());
     }
+    if (!self)
+        co_return clientGone();
     if (decoded->formatFailure) {
         const Failure f = formatFailure(*decoded->formatFailure);
         closeLogEntry(logEntry, f.preview, durationMs, method, f.status, url);

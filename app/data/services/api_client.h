@@ -13,6 +13,7 @@
 #include <QString>
 #include <boost/json/object.hpp>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <variant>
@@ -74,6 +75,13 @@ public:
     // The buffer the network layer keeps for a reply's body: about as much as the UI thread
     // copies at a time while the body arrives.
     static constexpr qint64 kReadChunkBytes = 128 * 1024;
+    // The most the body's buffer takes from the length a reply announces before any of the
+    // body has come; past it the buffer grows with the bytes that arrive. A length is only a
+    // promise: headers that announce the limit and then silence hold no more than this.
+    static constexpr qsizetype kReserveBytes = 4 * 1024 * 1024;
+    // Told the capacity of the body's buffer once the reply's headers are in, before any of its
+    // body is read: what a request holds while it waits for the body (a seam for tests).
+    std::function<void(qsizetype capacity)> bodyReserved;
 
     // `reader`, when given, makes the caller's record of the reply on the thread that decodes
     // it (ResponseModel::recordAs, readReply); the reply's text is then left out.

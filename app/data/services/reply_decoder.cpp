@@ -5,6 +5,7 @@
 #include "tk/json.h"
 #include "tk/translations.h"
 
+#include <QException>
 #include <QHash>
 #include <algorithm>
 #include <variant>
@@ -258,9 +259,7 @@ bool reportsInvalidToken(const QString &message)
            lower.contains(QLatin1String("token is invalid"));
 }
 
-} // namespace
-
-DecodedReply decodeReply(ReplyInput input)
+DecodedReply decodeWhole(ReplyInput input)
 {
     DecodedReply out;
     out.hasBody = !input.body.isEmpty();
@@ -350,6 +349,33 @@ DecodedReply decodeReply(ReplyInput input)
         out.readError = QString::fromUtf8(e.what());
     }
     return out;
+}
+
+} // namespace
+
+DecodedReply decodeReply(ReplyInput input)
+{
+    try {
+        return decodeWhole(std::move(input));
+    } catch (...) {
+        // Whatever the decoding held is gone by now, a huge reply's buffers included.
+        DecodedReply out;
+        out.formatFailure = QStringLiteral("The reply could not be decoded: ") + whatBroke(std::current_exception());
+        return out;
+    }
+}
+
+QString whatBroke(std::exception_ptr thrown)
+{
+    try {
+        std::rethrow_exception(std::move(thrown));
+    } catch (const QUnhandledException &e) {
+        return e.exception() ? whatBroke(e.exception()) : QStringLiteral("unknown exception");
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown exception");
+    }
 }
 
 RecordReader documentReader()

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <any>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,12 +19,13 @@
 #include <type_traits>
 
 // Makes the caller's record of a reply, on whichever thread decodes the reply; throws
-// tk::json::ReadError. It reads either the reply's JSON value, which it may take apart (it is
-// not used again), or, for a record that holds a long list, the reply's UTF-8 text itself, so
-// that the reply is never held as one JSON value (it then gives the reply's value without the
-// list's rows for the status table, see tk::json::readStreaming), or, for a record that shows
-// values as the server wrote them, the reply as a document that keeps each number's written
-// form (tk::json::Document::sentText).
+// tk::json::ReadError when the reply does not read as the record (anything else it throws fails
+// the reply as one that cannot be decoded). It reads either the reply's JSON value, which it may
+// take apart (it is not used again), or, for a record that holds a long list, the reply's UTF-8
+// text itself, so that the reply is never held as one JSON value (it then gives the reply's
+// value without the list's rows for the status table, see tk::json::readStreaming), or, for a
+// record that shows values as the server wrote them, the reply as a document that keeps each
+// number's written form (tk::json::Document::sentText).
 struct RecordReader {
     using FromJson = std::function<std::any(boost::json::value &&)>;
     using FromText = std::function<std::any(std::string_view utf8, boost::json::value &outline)>;
@@ -83,8 +85,8 @@ struct ReplyInput {
 };
 
 struct DecodedReply {
-    // The description of the format failure when the bytes are not text in the reply's charset
-    // (the rest is then empty).
+    // The description of the format failure when the bytes are not text in the reply's charset,
+    // or when the decoding broke (the rest is then empty).
     std::optional<QString> formatFailure;
     bool hasBody = false;
     QString text;    // the reply as text; left out when there is a reader
@@ -98,6 +100,12 @@ struct DecodedReply {
 // ApiClient's call log preview length.
 inline constexpr qsizetype kReplyPreviewLength = 420;
 
+// What a thrown exception says of itself: its description, that of the exception a worker's
+// future carried back wrapped, or "unknown exception".
+QString whatBroke(std::exception_ptr thrown);
+
+// Never throws: a decoding that breaks (out of memory on a huge reply, a reader's failure other
+// than its read error) gives a format failure that says what broke.
 DecodedReply decodeReply(ReplyInput input);
 
 // The status table: the result of a reply of HTTP `status`, and whether it ends the session.

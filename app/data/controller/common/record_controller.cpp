@@ -14,10 +14,12 @@ RecordController::RecordController(ApiClient *apiClient, QObject *parent)
 QCoro::Task<> RecordController::loadInitial(bool shouldLoad, std::function<QCoro::Task<>()> loadList)
 {
     const tk::Guard alive(this);
+    // The first loads are a kind of their own: an older one's end leaves the flag to the newest.
+    const quint64 ticket = nextTicket(this);
     isLoading = shouldLoad;
     notify();
     co_await loadList();
-    if (!alive)
+    if (!alive || !isNewest(this, ticket))
         co_return;
     readStoredSettings();
     finishLoad();

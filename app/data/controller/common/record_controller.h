@@ -14,6 +14,11 @@
 // Every load ends with the loading flag cleared and one notify. The registry may drop a
 // controller with its route while a request runs, so nothing touches it after a reply unless
 // it is still there.
+//
+// Loads of one model race (a record opened soon after another, whose large reply is still
+// being decoded on a worker; a pull during the first load): only the reply to the newest
+// request for a model is taken. The reply to an older one, whenever it comes, changes nothing
+// at all, not even the loading flag, which stays up for the newest.
 
 #include "data/model/global/response_model.h"
 #include "data/services/reply_decoder.h"
@@ -23,6 +28,7 @@
 #include "tk/translations.h"
 
 #include <functional>
+#include <map>
 #include <qcoro/qcorotask.h>
 
 class ApiClient;
@@ -59,8 +65,9 @@ protected:
     QCoro::Task<> loadList(QCoro::Task<ResponseModel> request, Model &model, std::function<void()> onRead = {})
     {
         const tk::Guard alive(this);
+        const quint64 ticket = nextTicket(&model);
         const ResponseModel reply = co_await std::move(request);
-        if (!alive)
+        if (!alive || !isNewest(&model, ticket))
             co_return;
         if (reply.hasBody && readInto(reply, model) && onRead)
             onRead();
@@ -74,8 +81,9 @@ protected:
                               std::function<void(bool read)> settle = {})
     {
         const tk::Guard alive(this);
+        const quint64 ticket = nextTicket(&model);
         const ResponseModel reply = co_await std::move(request);
-        if (!alive)
+        if (!alive || !isNewest(&model, ticket))
             co_return;
         readStoredSettings();
         bool read = false;
@@ -117,7 +125,12 @@ private:
     }
     static void showError(const QString &message);
 
+    // The requests for each model, numbered: a reply is taken only when it answers the newest.
+    quint64 nextTicket(const void *model) { return ++m_newestTickets[model]; }
+    bool isNewest(const void *model, quint64 ticket) const { return m_newestTickets.at(model) == ticket; }
+
     ApiClient *m_apiClient;
+    std::map<const void *, quint64> m_newestTickets;
 };
 
 // A record module that shows amounts: the stored currency symbol comes with its records.

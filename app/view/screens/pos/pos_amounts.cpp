@@ -36,18 +36,10 @@ std::optional<tk::Decimal> decimalOf(const bj::value *value)
     return tk::Decimal::parse(tk::json::textForm(*value).trimmed());
 }
 
-std::optional<qint64> integerOf(const bj::value *value)
+std::optional<qint64> wholeNumberOf(const QString &text)
 {
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64())
-        return std::nullopt; // beyond what an id can hold
-    if (!value->is_string() && !value->is_double())
-        return std::nullopt;
     bool ok = false;
-    const qint64 whole = tk::json::textForm(*value).trimmed().toLongLong(&ok, 10);
+    const qint64 whole = text.trimmed().toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(whole) : std::nullopt;
 }
 

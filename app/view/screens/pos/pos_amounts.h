@@ -22,9 +22,9 @@ QString wholePart(const tk::Decimal &value);
 // absent value, null, a boolean, a list, an object or a text that is not a number.
 std::optional<tk::Decimal> decimalOf(const boost::json::value *value);
 
-// An integer value unchanged; any other value's text read as a whole number ("17"); nothing
-// when it is absent or not one ("abc", "17.5", true).
-std::optional<qint64> integerOf(const boost::json::value *value);
+// A value's text read as a whole number (" 17", an integer's digits); nothing when it is not
+// one ("abc", "17.5", "17.0", "true").
+std::optional<qint64> wholeNumberOf(const QString &text);
 
 // The text of `key` in `object` (any kind of value, as its text); nothing when the object, the
 // key or its value is absent or null.

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <functional>
 
 namespace bj = boost::json;
 
@@ -37,28 +38,85 @@ QRect boxOf(const QRect &rowRect)
 
 } // namespace
 
-CatalogueRow CatalogueRow::read(const bj::object &row, const tk::json::Document *sent)
+namespace {
+
+// The keys of a product the counter reads, in the order its rows hold them.
+enum Key { IdKey, TitleKey, RateKey, UnitKey, BarcodeKey, StockKey, KeyCount };
+
+const tk::json::RowTable &catalogueTable()
 {
-    const auto asSent = [&row, sent](std::string_view key) -> std::optional<QString> {
-        const bj::value *v = row.if_contains(key);
-        if (!sent || !v || v->is_null())
-            return textAt(&row, key);
-        return sent->sentText(*v);
-    };
-    CatalogueRow r;
-    r.id = integerOf(row.if_contains("id"));
-    const auto title = textAt(&row, "title");
-    r.titleGiven = title.has_value();
-    r.title = title.value_or(QString());
-    r.rateText = asSent("rate").value_or(QString());
-    r.rate = decimalOf(row.if_contains("rate"));
-    const auto unit = textAt(&row, "unit_type");
-    r.unitGiven = unit.has_value();
-    r.unitType = unit.value_or(QString());
-    r.barcode = asSent("barcode").value_or(QStringLiteral("-"));
-    r.stock = decimalOf(row.if_contains("stock_quantity")).value_or(tk::Decimal());
-    return r;
+    static const tk::json::RowTable table(tk::json::Discipline::Lenient,
+                                          {"id", "title", "rate", "unit_type", "barcode", "stock_quantity"});
+    return table;
 }
+
+// Makes the rows of a catalogue as its reply is parsed, one product at a time.
+class RowMaker {
+public:
+    RowMaker() : m_rows(catalogueTable()) {}
+
+    void restart()
+    {
+        m_rows.clear();
+        m_failure.reset();
+    }
+    void add(const tk::json::Document &product)
+    {
+        if (m_failure)
+            return;
+        if (!product.value().is_object()) {
+            m_failure = std::string("a product is ") + tk::json::kindName(product.value()) + ", not an object";
+            return;
+        }
+        const bj::object &o = product.value().get_object();
+        std::optional<std::string_view> texts[KeyCount];
+        textForm(texts, IdKey, o.if_contains("id"));
+        textForm(texts, TitleKey, o.if_contains("title"));
+        asSent(texts, RateKey, o.if_contains("rate"), product);
+        textForm(texts, UnitKey, o.if_contains("unit_type"));
+        asSent(texts, BarcodeKey, o.if_contains("barcode"), product);
+        asSent(texts, StockKey, o.if_contains("stock_quantity"), product);
+        m_rows.addTexts(texts);
+    }
+    const std::optional<std::string> &failure() const { return m_failure; }
+    std::shared_ptr<const tk::json::RowStore> finish() { return m_rows.finish(); }
+
+private:
+    // The lenient text form, as the record readers take it.
+    void textForm(std::optional<std::string_view> *texts, Key key, const bj::value *v)
+    {
+        if (!v || v->is_null())
+            return;
+        if (v->is_string()) {
+            texts[key] = std::string_view(v->get_string().data(), v->get_string().size());
+            return;
+        }
+        m_scratch[key].clear();
+        tk::json::appendTextForm(m_scratch[key], *v);
+        texts[key] = m_scratch[key];
+    }
+    // As the server wrote it: 99.50 stays 99.50.
+    void asSent(std::optional<std::string_view> *texts, Key key, const bj::value *v, const tk::json::Document &product)
+    {
+        if (v && v->is_number()) {
+            if (const auto written = product.writtenForm(*v)) {
+                texts[key] = *written;
+                return;
+            }
+        } else if (v && (v->is_array() || v->is_object())) {
+            m_scratch[key] = product.sentText(*v).toStdString();
+            texts[key] = m_scratch[key];
+            return;
+        }
+        textForm(texts, key, v);
+    }
+
+    tk::json::RowStoreBuilder m_rows;
+    std::optional<std::string> m_failure;
+    std::string m_scratch[KeyCount];
+};
+
+} // namespace
 
 bool CatalogueRow::inStock() const
 {
@@ -74,35 +132,59 @@ QString CatalogueRow::subtitle() const
     return text;
 }
 
-std::optional<Catalogue> readCatalogue(tk::json::Document &&reply)
+CatalogueRow Catalogue::at(qsizetype i) const
 {
-    const bj::object &envelope = tk::json::expectObject(reply.value(), "the reply");
+    std::optional<QString> texts[KeyCount];
+    m_rows->forEachText(std::size_t(i),
+                        [&texts](int key, std::string_view utf8) { texts[key] = tk::json::toQString(utf8); });
+    CatalogueRow r;
+    // An integer's digits and a text holding them alike: "17" and 17 are one product.
+    if (texts[IdKey])
+        r.id = wholeNumberOf(*texts[IdKey]);
+    r.titleGiven = texts[TitleKey].has_value();
+    r.title = texts[TitleKey].value_or(QString());
+    r.rateText = texts[RateKey].value_or(QString());
+    // The price billed is the price shown: the digits the server wrote, not a double's nearest
+    // rounding of them.
+    if (texts[RateKey])
+        r.rate = tk::Decimal::parse(texts[RateKey]->trimmed());
+    r.unitGiven = texts[UnitKey].has_value();
+    r.unitType = texts[UnitKey].value_or(QString());
+    r.barcode = texts[BarcodeKey].value_or(QStringLiteral("-"));
+    if (texts[StockKey])
+        r.stock = tk::Decimal::parse(texts[StockKey]->trimmed()).value_or(tk::Decimal());
+    return r;
+}
+
+std::optional<Catalogue> Catalogue::read(std::string_view utf8, bj::value &outline)
+{
+    outline = nullptr;
+    RowMaker rows;
+    const std::function<void()> restart = [&rows] { rows.restart(); };
+    const std::function<void(const tk::json::Document &)> product = [&rows](const tk::json::Document &p) {
+        rows.add(p);
+    };
+    tk::json::Diverted parsed = tk::json::parseDivertingDocuments(utf8, "data", restart, product);
+    outline = std::move(parsed.value);
+    const bj::object &envelope = tk::json::expectObject(outline, "the reply");
     const bj::value *success = envelope.if_contains("success");
     const bj::value *data = envelope.if_contains("data");
     if (!success || !success->is_bool() || !success->get_bool() || !data || data->is_null())
         return std::nullopt;
-    if (!data->is_array())
+    if (!parsed.diverted)
         throw tk::json::ReadError(std::string("\"data\" is ") + tk::json::kindName(*data) + ", not a list");
-    Catalogue catalogue;
-    catalogue.rows.reserve(qsizetype(data->get_array().size()));
-    for (const bj::value &row : data->get_array()) {
-        if (!row.is_object())
-            throw tk::json::ReadError(std::string("a product is ") + tk::json::kindName(row) + ", not an object");
-        catalogue.rows << CatalogueRow::read(row.get_object(), &reply);
-    }
-    // The rows have taken what they show as sent; the products are kept as they came, moved out
-    // of the reply rather than copied (a large catalogue is held once, not twice).
-    bj::value whole = std::move(reply).release();
-    catalogue.products = std::move(whole.get_object()["data"].get_array());
-    return catalogue;
+    if (rows.failure())
+        throw tk::json::ReadError(*rows.failure());
+    return Catalogue(rows.finish());
 }
 
 // --- model ---------------------------------------------------------------------------------
 
-void CatalogueModel::setRows(QList<CatalogueRow> rows)
+void CatalogueModel::setCatalogue(Catalogue catalogue)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_catalogue = std::move(catalogue);
+    m_texts.reset(std::size_t(m_catalogue.size()));
     endResetModel();
 }
 
@@ -111,35 +193,40 @@ void CatalogueModel::setCurrency(const QString &currency)
     if (currency == m_currency)
         return;
     m_currency = currency;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    m_texts.reset(std::size_t(m_catalogue.size()));
+    if (!m_catalogue.isEmpty())
+        emit dataChanged(index(0), index(int(m_catalogue.size()) - 1));
 }
 
-QString CatalogueModel::priceText(const CatalogueRow &row) const
+const CatalogueModel::CardTexts &CatalogueModel::textsOf(int row) const
 {
-    return m_currency + QLatin1Char(' ') + row.rateText;
+    return m_texts.at(std::size_t(row), [&] {
+        const CatalogueRow product = m_catalogue.at(row);
+        return CardTexts{product.title, product.subtitle(), m_currency + QLatin1Char(' ') + product.rateText,
+                         product.inStock(), product.forSale()};
+    });
 }
 
 int CatalogueModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_catalogue.size());
 }
 
 QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_catalogue.size())
         return {};
-    const CatalogueRow &row = m_rows[index.row()];
+    // A role no card shows makes no texts.
+    const auto texts = [this, &index]() -> const CardTexts & { return textsOf(index.row()); };
     switch (role) {
-    case Qt::DisplayRole: return row.title;
+    case Qt::DisplayRole: return texts().title;
     case Qt::AccessibleTextRole:
-        return row.title + QStringLiteral(", ") + row.subtitle() + QStringLiteral(", ") + priceText(row);
-    case Qt::AccessibleDescriptionRole:
-        return row.forSale() ? tk::tr("Enter adds one to the cart") : QString();
-    case SubtitleRole: return row.subtitle();
-    case PriceRole: return priceText(row);
-    case InStockRole: return row.inStock();
-    case ForSaleRole: return row.forSale();
+        return texts().title + QStringLiteral(", ") + texts().subtitle + QStringLiteral(", ") + texts().price;
+    case Qt::AccessibleDescriptionRole: return texts().forSale ? tk::tr("Enter adds one to the cart") : QString();
+    case SubtitleRole: return texts().subtitle;
+    case PriceRole: return texts().price;
+    case InStockRole: return texts().inStock;
+    case ForSaleRole: return texts().forSale;
     default: return {};
     }
 }

@@ -1,39 +1,35 @@
 #pragma once
-// The counter's catalogue: the server's rows read once per reply into what a card shows, the
-// list model over them, and the painted card with its add-to-cart button. A catalogue of
-// thousands of products costs only the cards on screen.
+// The counter's catalogue: the products of a reply held once, by the texts the counter reads
+// of them, the list model over them, and the painted card with its add-to-cart button. A
+// catalogue of a hundred thousand products costs little more than its reply's bytes, and its
+// cards' texts are made only for the cards on screen.
 
 #include "tk/decimal.h"
+#include "tk/row_cache.h"
+#include "tk/row_store.h"
 #include "tk/widgets/accessible_rows.h"
 #include "view/screens/pos/pos_list_view.h"
 
 #include <QAbstractListModel>
 #include <QListView>
-#include <boost/json/array.hpp>
-#include <boost/json/object.hpp>
+#include <memory>
 #include <optional>
-
-namespace tk::json {
-class Document;
-}
+#include <string_view>
 
 namespace pos {
 
-// One catalogue row as the counter reads it.
+// One product as the counter reads it, made from its row of the catalogue when it is needed
+// (a card painted for the first time, a product going into the cart).
 struct CatalogueRow {
     std::optional<qint64> id;        // absent: no id, or not a whole number
     QString title;                   // "" when missing
     QString rateText;                // "rate" as sent ("" when missing)
-    std::optional<tk::Decimal> rate; // absent: "rate" is not a decimal number
+    std::optional<tk::Decimal> rate; // "rate" as sent, read as a decimal; absent: not a number
     QString unitType;                // "" when missing
     QString barcode;                 // "-" when missing
     tk::Decimal stock;               // "stock_quantity"; 0 when missing or not a number
     bool titleGiven = false;
     bool unitGiven = false;
-
-    // `sent`, the document the row is part of, gives the texts shown as sent as the server
-    // wrote them (99.50, where the number's text form is 99.5).
-    static CatalogueRow read(const boost::json::object &row, const tk::json::Document *sent = nullptr);
 
     // Only a row with a whole-number id and a decimal price goes into the cart, so two
     // products never share a line and nothing is billed at an accidental 0.
@@ -49,16 +45,32 @@ struct CatalogueRow {
     static inline const QString notForSaleNote = QStringLiteral("Not for sale: no valid id or price");
 };
 
-// A catalogue reply to accept: its rows as they came, and what each card shows of them.
-struct Catalogue {
-    boost::json::array products;
-    QList<CatalogueRow> rows;
-};
+// The products of an accepted catalogue reply, held once: of each product only the texts of
+// the six keys the counter reads, in UTF-8 one after the other (tk::json::RowStore); the rate,
+// the barcode and the stock as the server wrote them, the id, title and unit as their text
+// forms. A store never changes once made, so copies share it and any thread may read it.
+class Catalogue {
+public:
+    Catalogue() = default;
 
-// The catalogue of a reply when it is one to accept ("success" true and "data"); nothing for any
-// other reply. Throws tk::json::ReadError when the reply cannot be read. Made where the reply is
-// decoded (PosScreen::catalogueReader), on a worker for a large catalogue.
-std::optional<Catalogue> readCatalogue(tk::json::Document &&reply);
+    qsizetype size() const { return m_rows ? qsizetype(m_rows->size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
+    // Product `i` (0 <= i < size()), read from its row.
+    CatalogueRow at(qsizetype i) const;
+    CatalogueRow operator[](qsizetype i) const { return at(i); }
+
+    // The catalogue of a reply's UTF-8 text when it is one to accept ("success" true and
+    // "data"); nothing for any other reply. Throws tk::json::ReadError when the reply cannot be
+    // read. The rows are made one by one as the text is parsed, so the reply is never held as
+    // one JSON value; `outline` receives the reply without its rows, for ApiClient's status
+    // table. Runs where the reply is decoded (PosScreen::catalogueReader), on a worker for a
+    // large catalogue.
+    static std::optional<Catalogue> read(std::string_view utf8, boost::json::value &outline);
+
+private:
+    explicit Catalogue(std::shared_ptr<const tk::json::RowStore> rows) : m_rows(std::move(rows)) {}
+    std::shared_ptr<const tk::json::RowStore> m_rows;
+};
 
 class CatalogueModel : public QAbstractListModel {
     Q_OBJECT
@@ -67,17 +79,28 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setRows(QList<CatalogueRow> rows);
-    const QList<CatalogueRow> &rows() const { return m_rows; }
+    // Shows `catalogue`, sharing its rows.
+    void setCatalogue(Catalogue catalogue);
     void setCurrency(const QString &currency);
-    QString priceText(const CatalogueRow &row) const;
+
+    // How many cards have made their texts: those painted (or read out) so far.
+    std::size_t textsMade() const { return m_texts.made(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QList<CatalogueRow> m_rows;
+    // What a card shows, made the first time its row is painted and kept for it.
+    struct CardTexts {
+        QString title, subtitle, price;
+        bool inStock = false;
+        bool forSale = false;
+    };
+    const CardTexts &textsOf(int row) const;
+
+    Catalogue m_catalogue;
     QString m_currency;
+    mutable tk::RowCache<CardTexts> m_texts;
 };
 
 // The card of one product: title, barcode and stock (grey, red without stock), the price in

@@ -211,8 +211,8 @@ QWidget *PosScreen::_buildCatalogue()
     m_catalogue->setItemDelegate(m_cardDelegate);
     m_catalogue->setModel(m_catalogueModel);
     auto add = [this](const QModelIndex &index) {
-        if (index.isValid() && index.row() < int(products.size()) && products[size_t(index.row())].is_object())
-            addToCart(products[size_t(index.row())].get_object());
+        if (index.isValid() && index.row() < products.size())
+            addToCart(products[index.row()]);
     };
     connect(m_cardDelegate, &pos::ButtonRowDelegate::buttonClicked, this, add);
     connect(m_catalogue, &pos::CatalogueList::addRequested, this, add);
@@ -314,7 +314,7 @@ void PosScreen::_refresh()
 {
     if (isLoading)
         m_catalogueStack->setCurrentWidget(m_loader);
-    else if (products.empty())
+    else if (products.isEmpty())
         m_catalogueStack->setCurrentWidget(m_noProducts);
     else
         m_catalogueStack->setCurrentWidget(m_catalogue);
@@ -360,14 +360,16 @@ void PosScreen::_clearSearch()
 RecordReader PosScreen::catalogueReader()
 {
     RecordReader reader;
-    reader.fromDocument = [](tk::json::Document &&reply) -> std::any { return pos::readCatalogue(std::move(reply)); };
+    reader.fromText = [](std::string_view utf8, bj::value &outline) -> std::any {
+        return pos::Catalogue::read(utf8, outline);
+    };
     return reader;
 }
 
 void PosScreen::_setCatalogue(pos::Catalogue catalogue)
 {
-    products = std::move(catalogue.products);
-    m_catalogueModel->setRows(std::move(catalogue.rows));
+    products = std::move(catalogue);
+    m_catalogueModel->setCatalogue(products);
 }
 
 QCoro::Task<> PosScreen::loadProducts(QString query)
@@ -405,11 +407,10 @@ QCoro::Task<> PosScreen::loadProducts(QString query)
 
 // --- cart --------------------------------------------------------------------------------------
 
-bool PosScreen::addToCart(const bj::object &row)
+bool PosScreen::addToCart(const pos::CatalogueRow &product)
 {
     if (isProcessing)
         return false;
-    const pos::CatalogueRow product = pos::CatalogueRow::read(row);
     if (!product.forSale())
         return false;
     const auto line = std::find_if(cart.begin(), cart.end(), [&](const CartItem &c) { return c.id == *product.id; });

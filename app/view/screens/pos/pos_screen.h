@@ -9,11 +9,10 @@
 
 #include "data/services/reply_decoder.h"
 #include "view/screens/pos/cart_item.h"
+#include "view/screens/pos/pos_catalogue.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <boost/json/array.hpp>
-#include <boost/json/object.hpp>
 #include <qcoro/qcorotask.h>
 
 class ApiClient;
@@ -34,9 +33,6 @@ namespace pos {
 class CartList;
 class CartLineDelegate;
 class CartModel;
-class CatalogueList;
-class CatalogueModel;
-struct Catalogue;
 class PosButton;
 class ProductCardDelegate;
 class ReceiptDialog;
@@ -60,7 +56,8 @@ public:
     tk::TextController *searchController;
     tk::TextController *discountController;
     tk::TextController *cashController;
-    boost::json::array products;
+    // The catalogue of the last accepted reply, held once: the cards and the cart read it.
+    pos::Catalogue products;
     QList<CartItem> cart;
     bool isLoading = false;
     bool isProcessing = false;
@@ -69,9 +66,9 @@ public:
     // Loads the catalogue for `query` ("": all). A later call supersedes an earlier one: an
     // older reply that arrives after it is dropped.
     QCoro::Task<> loadProducts(QString query = {});
-    // Adds one unit of the row's product; false (nothing changes) for a row that is not for sale
-    // or while a checkout runs.
-    bool addToCart(const boost::json::object &row);
+    // Adds one unit of the product (a row of `products`); false (nothing changes) for one that
+    // is not for sale or while a checkout runs.
+    bool addToCart(const pos::CatalogueRow &product);
     // Changes the quantity of the line with `id` by `step`; a line at 0 or below goes.
     void updateQuantity(qint64 id, int step);
 
@@ -90,7 +87,7 @@ public:
     QString itemsJson() const;
 
     // The reader of the catalogue requests: its record is the std::optional<pos::Catalogue> of
-    // pos::readCatalogue, or its read error says why the reply does not read.
+    // pos::Catalogue::read, or its read error says why the reply does not read.
     static RecordReader catalogueReader();
 
     bool isWide() const { return m_wide; }

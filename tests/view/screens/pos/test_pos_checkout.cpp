@@ -87,12 +87,12 @@ private slots:
         QVERIFY(c.open());
         c.search("Toothbrush Medium");
         QVERIFY(c.waitForCatalogue());
-        const qint64 brush = c.screen->products[0].as_object().at("id").as_int64();
+        const qint64 brush = *c.screen->products[0].id;
         c.clickAdd(0);
         c.clickAdd(0);
         c.search("Lemon Soda 345ml");
         QVERIFY(c.waitForCatalogue());
-        const qint64 soda = c.screen->products[0].as_object().at("id").as_int64();
+        const qint64 soda = *c.screen->products[0].id;
         c.clickAdd(0);
         QTest::mouseClick(c.checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY2(c.receipt(), qPrintable(snackBars("errorSnackBar").join('|')));
@@ -138,6 +138,41 @@ private slots:
         QCOMPARE(std::string(lines[1].at("title").as_string()), std::string("Item"));
         QCOMPARE(std::string(lines[1].at("unit_type").as_string()), std::string("kg"));
         QCOMPARE(lines[1].at("rate").as_double(), 2.25);
+    }
+
+    // The price billed is the price on the card: the digits the server wrote, also where a
+    // double's nearest rounding of them would differ.
+    void eachPriceIsBilledAsTheServerWroteIt_data()
+    {
+        QTest::addColumn<QString>("rate");  // as the catalogue sends it
+        QTest::addColumn<QString>("card");  // the card's price
+        QTest::addColumn<QString>("line");  // the cart line's total
+        QTest::addColumn<QString>("wire");  // "rate" in "items" and "amount_paid"
+        QTest::newRow("a number with its cents") << "99.50" << "Rs. 99.50" << "Rs. 99.50" << "99.5";
+        QTest::newRow("a text") << "\"1500.00\"" << "Rs. 1500.00" << "Rs. 1500.00" << "1500.0";
+        QTest::newRow("more digits than a double keeps")
+            << "96663937874039.71" << "Rs. 96663937874039.71" << "Rs. 96663937874039.71" << "96663937874039.71";
+        QTest::newRow("a fraction beyond a double") << "0.1000000000000000055511151231257827"
+                                                    << "Rs. 0.1000000000000000055511151231257827" << "Rs. 0.10"
+                                                    << "0.1000000000000000055511151231257827";
+    }
+    void eachPriceIsBilledAsTheServerWroteIt()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, card);
+        QFETCH(QString, line);
+        QFETCH(QString, wire);
+        Counter c;
+        c.world.server.script("pos/items",
+                              catalogue(R"([{"id":9,"title":"Saffron","rate":)" + rate.toStdString() + "}]"));
+        QVERIFY(c.open());
+        QCOMPARE(c.catalogueModel()->index(0, 0).data(pos::CatalogueModel::PriceRole).toString(), card);
+        c.clickAdd(0);
+        QCOMPARE(c.cartModel()->index(0, 0).data(pos::CartModel::LineTotalRole).toString(), line);
+        const auto body = c.screen->checkoutBody();
+        QCOMPARE(body[1].second, R"([{"item_id":9,"title":"Saffron","quantity":1.0,"rate":)" + wire +
+                                     R"(,"unit_type":"pcs"}])");
+        QCOMPARE(body[3].second, wire);
     }
 
     void aFailedSaleKeepsTheCart_data()
@@ -337,10 +372,10 @@ private slots:
         QCOMPARE(shown("posReceiptChange"), QStringLiteral("<none>"));
         // The units left the shelf.
         tk::nav().closeTopOverlay();
-        const int before = int(c.screen->products[0].as_object().at("stock_quantity").as_int64());
+        const qint64 before = c.screen->products[0].stock.toInt64().value_or(-1);
         c.search("Lemon Soda 345ml");
         QVERIFY(c.waitForCatalogue());
-        QCOMPARE(int(c.screen->products[0].as_object().at("stock_quantity").as_int64()), before - 2);
+        QCOMPARE(c.screen->products[0].stock.toInt64().value_or(-1), before - 2);
     }
 
     void copyIdCopiesAndTheReceiptStaysUntilNewSale()

@@ -137,7 +137,7 @@ private slots:
         QVERIFY(c.catalogueModel()->rowCount() > 0);
         for (int r = 0; r < c.catalogueModel()->rowCount(); ++r)
             QVERIFY(c.catalogueModel()->index(r, 0).data().toString().contains("Red Tea", Qt::CaseInsensitive));
-        const QString barcode = c.screen->products[0].as_object().at("barcode").as_string().c_str();
+        const QString barcode = c.screen->products[0].barcode;
         c.search(barcode);
         QVERIFY(c.waitForCatalogue());
         QCOMPARE(c.catalogueModel()->rowCount(), 1);
@@ -255,7 +255,7 @@ private slots:
         c.world.server.script("pos/items", catalogue("[" + rows + "]"));
         QVERIFY(c.open());
         QCOMPARE(c.catalogueModel()->rowCount(), 5000);
-        QCOMPARE(c.screen->products.size(), size_t(5000));
+        QCOMPARE(c.screen->products.size(), qsizetype(5000));
         QCOMPARE(c.catalogueModel()->index(4999, 0).data(pos::CatalogueModel::PriceRole).toString(),
                  QStringLiteral("Rs. 99.50"));
         c.clickAdd(0);
@@ -263,9 +263,9 @@ private slots:
 
         std::atomic<QThread *> readOn = nullptr;
         RecordReader reader = PosScreen::catalogueReader();
-        reader.fromDocument = [&readOn, made = reader.fromDocument](tk::json::Document &&reply) {
+        reader.fromText = [&readOn, made = reader.fromText](std::string_view utf8, boost::json::value &outline) {
             readOn = QThread::currentThread();
-            return made(std::move(reply));
+            return made(utf8, outline);
         };
         const ResponseModel again = testing::await(c.world.api->request(UrlContainer::baseUrl() + QStringLiteral("pos/items"),
                                                                         QStringLiteral("get"), {}, {.passHeader = true},
@@ -273,8 +273,38 @@ private slots:
         QVERIFY(readOn.load() && readOn.load() != QThread::currentThread());
         const auto *read = std::any_cast<std::optional<pos::Catalogue>>(&again.record);
         QVERIFY(read && *read);
-        QCOMPARE((*read)->rows.size(), qsizetype(5000));
+        QCOMPARE((*read)->size(), qsizetype(5000));
         QCOMPARE(again.responseJson, QString());
+    }
+
+    // The catalogue is held once, by its texts: a card makes what it shows when it is first
+    // painted and keeps it, and a card never shown makes nothing.
+    void aCardMakesItsTextsWhenFirstPaintedAndKeepsThem()
+    {
+        std::string rows;
+        for (int id = 1; id <= 2000; ++id)
+            rows += (id > 1 ? "," : "") + product(id, "Item " + std::to_string(id), "10.50");
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + rows + "]"));
+        QVERIFY(c.open());
+        auto *model = static_cast<pos::CatalogueModel *>(c.catalogueModel());
+        QAbstractItemView *list = c.screen->catalogueList();
+        list->viewport()->repaint();
+        const std::size_t shown = model->textsMade();
+        QVERIFY2(shown > 0 && shown < 30, qPrintable(QString::number(qulonglong(shown))));
+        const QModelIndex first = model->index(0, 0);
+        const QString title = first.data().toString();
+        list->viewport()->repaint();
+        QCOMPARE(model->textsMade(), shown);
+        QVERIFY(first.data().toString().constData() == title.constData());
+
+        list->scrollToBottom();
+        list->viewport()->repaint();
+        QVERIFY(model->textsMade() > shown && model->textsMade() < 2 * shown + 2);
+        QCOMPARE(model->index(1999, 0).data().toString(), QStringLiteral("Item 2000"));
+        // The cart reads its line from the row, whether its card was painted or not.
+        c.screen->addToCart(c.screen->products[1000]);
+        QCOMPARE(c.cartLines(), QStringList{"Item 1001, quantity 1, Rs. 10.50"});
     }
 
     void theCartCountsEachStep()
@@ -494,7 +524,7 @@ private slots:
         c.clickStep(1, -1);
         c.screen->catalogueList()->setCurrentIndex(c.catalogueModel()->index(0, 0));
         QTest::keyClick(c.screen->catalogueList(), Qt::Key_Return);
-        QVERIFY(!c.screen->addToCart(c.screen->products[0].as_object()));
+        QVERIFY(!c.screen->addToCart(c.screen->products[0]));
         QCOMPARE(c.cartLines(), before);
         QTRY_VERIFY(c.receipt());
         QVERIFY(!c.screen->isProcessing);
