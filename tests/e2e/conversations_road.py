@@ -62,10 +62,23 @@ def tickets(app):
     atspi.press(atspi.find(app, "Back"))
 
 
+def bubbles(app):
+    """The bubbles of the conversation: the greeting, then each question and answer."""
+    for node in atspi.find_all(app, role=pyatspi.ROLE_LIST):
+        first = node.getChildAtIndex(0) if node.childCount > 0 else None
+        if first is not None and (first.name or "").startswith("Hello!"):
+            return node.childCount
+    return 0
+
+
 def assistant(app):
     """A ready-made question, then a typed one, from the hub's assistant card."""
     atspi.press_named(app, "VYN Brain Chat", timeout=30)
     atspi.press(atspi.find(app, "Today's sales summary"))
+    # A press on the bus clicks a moment later, and the chip's question clears the field when it
+    # goes: the question is typed once the chip's is on its way (or answered), as a person sees it.
+    atspi.wait_for(lambda: "VYN is thinking..." in atspi.names(app) or bubbles(app) >= 3,
+                   "the chip's question in the conversation", 30)
     atspi.type_into(field(app, "Ask VYN Copilot anything..."), TYPED_QUESTION)
     atspi.press(atspi.find(app, "Send"))
     atspi.wait_for(lambda: any("overdue" in n and n != TYPED_QUESTION for n in atspi.names(app)),
