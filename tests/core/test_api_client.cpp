@@ -819,10 +819,10 @@ private slots:
     // from its text just the same.
     void replyDocumentOfText()
     {
-        const ResponseModel given{200, QStringLiteral("Success"), QStringLiteral(R"({"rate": 99.50})")};
+        const ResponseModel given{.statusCode = 200, .message = QStringLiteral("Success"), .responseJson = QStringLiteral(R"({"rate": 99.50})")};
         const auto document = replyDocument(given);
         QCOMPARE(document->sentText(document->value().at("rate")), QStringLiteral("99.50"));
-        QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{408, QString(), QString()}));
+        QVERIFY_THROWS_EXCEPTION(tk::json::ReadError, replyDocument(ResponseModel{.statusCode = 408}));
     }
 
     // A test's world that ends while its client's request is under way ends that request in its

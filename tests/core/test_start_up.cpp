@@ -23,10 +23,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 
 using testing::FakeHost;
 
@@ -106,20 +104,11 @@ private slots:
         disconnect(connection);
     }
 
-    // Before the root view's first frame only what it draws is made: the style sheet's glyph
-    // pictures and the text faces it does not draw follow just after that frame, and then
-    // nothing is missing. Nothing before it draws the root view; a plain page stands in for
-    // the splash screen, which would route on once drawn.
-    void theLookTheFirstFrameDoesNotDrawFollowsIt()
+    // Before the root view's first frame only the text faces it draws are registered; the
+    // others follow just after that frame. Nothing before it draws the root view; a plain page
+    // stands in for the splash screen, which would route on once drawn.
+    void theFacesTheFirstFrameDoesNotDrawFollowIt()
     {
-        QStringList glyphs;
-        const QRegularExpression url(QStringLiteral("url\\(([^)]+\\.png)\\)"));
-        for (const QRegularExpressionMatch &m : url.globalMatch(qApp->styleSheet()))
-            if (!glyphs.contains(m.captured(1)))
-                glyphs << m.captured(1);
-        QVERIFY(!glyphs.isEmpty());
-        for (const QString &file : glyphs)
-            QVERIFY2(!QFile::exists(file), qPrintable(file));
         // The faces come from the fetched font files, where the build has them.
         const bool faces = QFile::exists(tk::Assets::path(QStringLiteral("assets/fonts/Montserrat_700Bold.ttf")));
         if (faces) {
@@ -133,10 +122,9 @@ private slots:
         tk::nav().offAll(QStringLiteral("/plain"));
         host.root->resize(400, 300);
         host.root->show();
-        QTRY_VERIFY(std::all_of(glyphs.cbegin(), glyphs.cend(), [](const QString &f) { return QFile::exists(f); }));
         if (faces)
             for (const char *style : {"Light", "Regular", "Medium", "SemiBold", "Bold"})
-                QVERIFY2(QFontDatabase::styles(QStringLiteral("Montserrat")).contains(QLatin1String(style)), style);
+                QTRY_VERIFY2(QFontDatabase::styles(QStringLiteral("Montserrat")).contains(QLatin1String(style)), style);
         host.root->hide();
     }
 };

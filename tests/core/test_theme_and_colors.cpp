@@ -9,8 +9,11 @@
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 #include "view/components/card_column.h"
+#include "view/components/look.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,7 +138,44 @@ private slots:
         QCOMPARE(body->palette().color(QPalette::WindowText), AppTheme::light().bodyText);
         theme->changeTheme();
         QCOMPARE(body->palette().color(QPalette::WindowText), AppTheme::dark().bodyText);
-        QVERIFY(qApp->styleSheet().contains(AppTheme::dark().inputFill.name(), Qt::CaseInsensitive));
+        // Qt's own widgets are drawn in the dark theme's colours at once.
+        QLineEdit edit;
+        edit.resize(200, 40);
+        const QImage picture = edit.grab().toImage();
+        QCOMPARE(QColor(picture.pixel(100, 20)), AppTheme::dark().inputFill);
+    }
+
+    void aFontAndColourTheCodeSetsHold_data()
+    {
+        QTest::addColumn<bool>("setWhileShown");
+        QTest::newRow("set before the first show") << false;
+        QTest::newRow("set while shown") << true;
+    }
+
+    // A screen's muted subtitle or larger heading is set on the label itself; nothing the theme
+    // draws with may put the parent's font or the theme's text colour back over it, neither
+    // when the label is first shown nor when the theme is applied again.
+    void aFontAndColourTheCodeSetsHold()
+    {
+        QFETCH(bool, setWhileShown);
+        AppTheme::apply(false);
+        QWidget page;
+        page.resize(300, 100);
+        auto *label = new QLabel(QStringLiteral("Crescent Trading Co."), &page);
+        const QColor muted = look::withAlpha(AppTheme::current().bodyText, 0.6);
+        if (!setWhileShown)
+            look::setTextStyle(label, muted, 17, QFont::DemiBold);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        if (setWhileShown)
+            look::setTextStyle(label, muted, 17, QFont::DemiBold);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(label->font().pixelSize(), 17);
+            QCOMPARE(int(label->font().weight()), int(QFont::DemiBold));
+            QCOMPARE(label->palette().color(QPalette::WindowText), muted);
+            AppTheme::apply(false);
+            QCoreApplication::processEvents();
+        }
     }
 };
 

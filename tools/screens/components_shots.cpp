@@ -3,6 +3,7 @@
 
 #include "shots.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "support/test_support.h"
@@ -81,6 +82,17 @@ QWidget *row(std::initializer_list<QWidget *> widgets)
     return lineUp(Qt::Horizontal, widgets, 12);
 }
 
+// A status label on its colour.
+QLabel *statusChip(const QString &text, const QColor &color)
+{
+    auto *chip = new QLabel(text);
+    QPalette p = chip->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    chip->setPalette(p);
+    AppStyle::setLook(chip, AppStyle::Box{.fill = color, .radius = 4, .padding = QMargins(6, 3, 6, 3)});
+    return chip;
+}
+
 QLabel *text(const QString &t, const char *style = "bodyMedium")
 {
     auto *label = new QLabel(t);
@@ -151,15 +163,11 @@ NORVEX_SHEET_SHOT(displayComponents, "display")
         auto *flow = new tk::FlowLayout(box, 6, 6);
         const QStringList invoices{"1", "2", "3", "4", "5", "6"};
         for (const QString &s : invoices) {
-            auto *chip = new QLabel(QStringLiteral(" invoice %1 ").arg(s));
-            chip->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:4px;padding:3px 6px;")
-                                    .arg(ColorResources::invoiceStatusColor(s).name()));
+            auto *chip = statusChip(QStringLiteral(" invoice %1 ").arg(s), ColorResources::invoiceStatusColor(s));
             flow->addWidget(chip);
         }
         for (const char *s : {"open", "new", "client_replied", "closed"}) {
-            auto *chip = new QLabel(QString::fromLatin1(s));
-            chip->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:4px;padding:3px 6px;")
-                                    .arg(ColorResources::ticketStatusColor(QString::fromLatin1(s)).name()));
+            auto *chip = statusChip(QString::fromLatin1(s), ColorResources::ticketStatusColor(QString::fromLatin1(s)));
             flow->addWidget(chip);
         }
         return box;

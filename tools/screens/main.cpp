@@ -4,7 +4,8 @@
 //   norvex-screens [--out DIR] [--list] [--check] [NAME...]
 //
 // --check (the run of `make test`): every shot is built and saved without waiting for its
-// animations; the run fails when a shot crashes, builds nothing or cannot be saved.
+// animations; the run fails when a shot crashes, builds nothing, holds a widget with a style
+// sheet or cannot be saved.
 //
 // Screens: DIR/<name>-wide.png (1280x720) and DIR/<name>-narrow.png (700x900), in the theme
 // `light`. Contact sheets: DIR/components/<name>-light.png and -dark.png.
@@ -43,6 +44,26 @@ void startUp(testing::World &world, bool dark)
     Q_UNUSED(world);
 }
 
+// The look is drawn by the application's style: a style sheet on a widget would cost style-sheet
+// polish and selector matching for it and everything under it, so no shot may hold one.
+bool withoutStyleSheets(QWidget *root, const QString &shot)
+{
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        if (!w->styleSheet().isEmpty()) {
+            std::fprintf(stderr, "norvex-screens: %s: %s \"%s\" carries a style sheet\n", qPrintable(shot),
+                         w->metaObject()->className(), qPrintable(w->objectName()));
+            return false;
+        }
+    }
+    if (!qApp->styleSheet().isEmpty()) {
+        std::fprintf(stderr, "norvex-screens: %s: the application carries a style sheet\n", qPrintable(shot));
+        return false;
+    }
+    return true;
+}
+
 bool save(QWidget *widget, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -73,6 +94,7 @@ bool runScreen(const shots::Shot &shot, const QString &out)
             ok = false;
         } else {
             ctx.settle(100);
+            ok = withoutStyleSheets(target, shot.name) && ok;
             ok = save(target, QStringLiteral("%1/%2-%3.png").arg(out, shot.name, QLatin1String(s.suffix))) && ok;
         }
         // The navigator's view outlives the shot's window: take it back before the window goes.
@@ -100,6 +122,7 @@ bool runSheet(const shots::Shot &shot, const QString &out)
         sheet->adjustSize();
         sheet->show();
         ctx.settle(300);
+        ok = withoutStyleSheets(sheet, shot.name) && ok;
         ok = save(sheet, QStringLiteral("%1/components/%2-%3.png")
                              .arg(out, shot.name, dark ? QStringLiteral("dark") : QStringLiteral("light"))) &&
              ok;

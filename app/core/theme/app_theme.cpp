@@ -1,5 +1,6 @@
 #include "core/theme/app_theme.h"
 
+#include "core/theme/app_style.h"
 #include "core/utils/color_resources.h"
 #include "tk/assets.h"
 #include "tk/navigator.h"
@@ -10,36 +11,18 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
-#include <QPixmap>
 #include <QRegularExpression>
-#include <QStyleFactory>
-#include <QTemporaryDir>
-#include <algorithm>
+#include <QToolTip>
 #include <optional>
-#include <utility>
 
 namespace {
 
 bool g_dark = false;
 
-// While start-up waits for its first frame, what that frame does not draw is left for later:
-// the text faces other than the ones it draws, and the style sheet's glyph pictures. The splash
-// screen draws the body face and the semi-bold one of its brand line.
+// While start-up waits for its first frame, the text faces other than the ones it draws are left
+// for later. The splash screen draws the body face and the semi-bold one of its brand line.
 bool g_firstFrameOnly = false;
 const QList<int> kFirstFrameWeights{QFont::Normal, QFont::DemiBold};
-
-struct Glyph {
-    QString icon;
-    QColor color;
-    int size;
-    QString file;
-};
-QList<Glyph> g_pendingGlyphs;
-
-void writeGlyph(const Glyph &g)
-{
-    tk::icons::pixmap(g.icon, g.color, g.size, 2.0).save(g.file);
-}
 
 // The weight a shipped face file names ("Montserrat_600SemiBold.ttf" 600), or none.
 std::optional<int> weightOfFontFile(const QString &file)
@@ -54,23 +37,6 @@ std::optional<int> weightOfFontFile(const QString &file)
 QColor rgb(QRgb value)
 {
     return QColor::fromRgb(value);
-}
-
-QString css(const QColor &c)
-{
-    if (!c.isValid())
-        return QStringLiteral("transparent");
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-QString fontCss(const AppTheme::TextStyle &s)
-{
-    return QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-        .arg(css(s.color))
-        .arg(s.pixelSize)
-        .arg(int(s.weight));
 }
 
 AppTheme::Data makeLight()
@@ -149,7 +115,8 @@ QPalette paletteOf(const AppTheme::Data &t)
         p.setColor(group, QPalette::Base, t.inputFill);
         p.setColor(group, QPalette::AlternateBase, t.card);
         p.setColor(group, QPalette::Text, text);
-        p.setColor(group, QPalette::PlaceholderText, t.inputHintText);
+        // Placeholders are the text colour at half strength.
+        p.setColor(group, QPalette::PlaceholderText, QColor(t.bodyText.red(), t.bodyText.green(), t.bodyText.blue(), 128));
         p.setColor(group, QPalette::Button, t.card);
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::BrightText, Qt::white);
@@ -168,23 +135,37 @@ QPalette paletteOf(const AppTheme::Data &t)
     return p;
 }
 
-// Style sheets can only take pictures from files: the few glyphs they need (check marks and
-// arrows) are drawn from the icon font into a folder of this run.
-QString glyphFile(const QString &icon, const QColor &color, int size)
+// Tables and their cells are on the card, with a faint gold selection.
+QPalette tablePaletteOf(const AppTheme::Data &t)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        return {};
-    const QString file = dir.filePath(QStringLiteral("%1_%2_%3.png").arg(icon, color.name().mid(1)).arg(size));
-    if (!QFile::exists(file)) {
-        const Glyph glyph{icon, color, size, file};
-        if (!g_firstFrameOnly)
-            writeGlyph(glyph);
-        else if (std::none_of(g_pendingGlyphs.cbegin(), g_pendingGlyphs.cend(),
-                              [&file](const Glyph &g) { return g.file == file; }))
-            g_pendingGlyphs.push_back(glyph);
-    }
-    return QDir::fromNativeSeparators(file);
+    QPalette p = paletteOf(t);
+    const QColor row = t.tableRow.isValid() ? t.tableRow : t.card;
+    const QColor selection(t.primary.red(), t.primary.green(), t.primary.blue(), 40);
+    for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button})
+        p.setColor(role, row);
+    p.setColor(QPalette::Highlight, selection);
+    p.setColor(QPalette::HighlightedText, t.bodyText);
+    return p;
+}
+
+// Tool tips: the card with the body text, the window under their rounded corners in the card
+// colour too.
+QPalette tipPaletteOf(const AppTheme::Data &t)
+{
+    QPalette p = paletteOf(t);
+    for (auto role : {QPalette::Window, QPalette::ToolTipBase})
+        p.setColor(role, t.card);
+    p.setColor(QPalette::ToolTipText, t.bodyText);
+    return p;
+}
+
+// Dialogs stand on the card colour.
+QPalette dialogPaletteOf(const AppTheme::Data &t)
+{
+    QPalette p = paletteOf(t);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        p.setColor(role, t.card);
+    return p;
 }
 
 } // namespace
@@ -251,13 +232,10 @@ void AppTheme::completeLook()
         return;
     g_firstFrameOnly = false;
     registerFonts();
-    const QList<Glyph> pending = std::exchange(g_pendingGlyphs, {});
-    for (const Glyph &g : pending)
-        writeGlyph(g);
-    // The style sheet takes its pictures when it styles a widget: style everything again now
-    // that they are there.
-    if (!pending.isEmpty())
-        apply(g_dark);
+    // Registering a font empties Qt's cache of matched fonts: the icon font comes with the other
+    // faces, before the next page is built, or the first icon drawn would have every text font
+    // of that page matched again while it paints.
+    tk::icons::family();
 }
 
 QStringList AppTheme::fontFamilies()
@@ -286,169 +264,27 @@ void AppTheme::follow(QObject *context, std::function<void()> refresh)
     connect(&tk::Translations::instance(), &tk::Translations::changed, context, refresh);
 }
 
-QString AppTheme::styleSheet(const Data &t)
-{
-    const QString gold = css(t.primary);
-    const QString check = glyphFile(QStringLiteral("check"), Qt::black, 16);
-    const QString arrowDown = glyphFile(QStringLiteral("arrow_drop_down"), t.bodyText, 20);
-    const QString arrowUp = glyphFile(QStringLiteral("arrow_drop_up"), t.bodyText, 20);
-    const QString chevronLeft = glyphFile(QStringLiteral("chevron_left"), t.bodyText, 18);
-    const QString chevronRight = glyphFile(QStringLiteral("chevron_right"), t.bodyText, 18);
-
-    QString s;
-    s += QStringLiteral("QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px 8px; "
-                        "border-radius: 4px; font-size: 12px; }\n")
-             .arg(css(t.card), css(t.bodyText), css(t.inputBorder));
-
-    // Text styles.
-    s += QStringLiteral("[textStyle=\"displaySmall\"] { %1 }\n").arg(fontCss(t.displaySmall));
-    s += QStringLiteral("[textStyle=\"bodyLarge\"] { %1 }\n").arg(fontCss(t.bodyLarge));
-    s += QStringLiteral("[textStyle=\"bodyMedium\"] { %1 }\n").arg(fontCss(t.bodyMedium));
-    s += QStringLiteral("[textStyle=\"bodySmall\"] { %1 }\n").arg(fontCss(t.bodySmall));
-    s += QStringLiteral("[textStyle=\"hint\"] { color: %1; }\n").arg(css(t.hint));
-
-    // Roles.
-    s += QStringLiteral("[nvxRole=\"page\"] { background: %1; }\n").arg(css(t.scaffold));
-    s += QStringLiteral("QFrame[nvxRole=\"card\"] { background: %1; border: 1px solid %2; border-radius: %3px; }\n")
-             .arg(css(t.card), css(t.cardBorder))
-             .arg(t.cardRadius);
-    s += QStringLiteral("[nvxRole=\"appBar\"] { background: %1; }\n").arg(css(t.appBarBackground));
-    s += QStringLiteral("[nvxRole=\"appBarTitle\"] { color: %1; font-size: %2px; font-weight: 700; }\n")
-             .arg(gold)
-             .arg(t.appBarTitleSize);
-    s += QStringLiteral("[nvxRole=\"drawer\"] { background: %1; }\n").arg(css(t.drawerBackground));
-    s += QStringLiteral("[nvxRole=\"bottomNav\"] { background: %1; }\n").arg(css(t.bottomNavBackground));
-    s += QStringLiteral("[nvxRole=\"bottomNav\"] QToolButton { color: %1; background: transparent; border: none; }\n"
-                        "[nvxRole=\"bottomNav\"] QToolButton:checked { color: %2; }\n")
-             .arg(css(t.bottomNavUnselected), css(t.bottomNavSelected));
-
-    // Text input.
-    const QString input = QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, "
-                                         "QTimeEdit, QDateTimeEdit");
-    s += QStringLiteral("%1 { background: %2; color: %3; border: 1px solid %4; border-radius: %5px; padding: 7px 10px; "
-                        "selection-background-color: %6; selection-color: black; }\n")
-             .arg(input, css(t.inputFill), css(t.bodyText), css(t.inputBorder))
-             .arg(t.inputRadius)
-             .arg(gold);
-    // The focused border is thicker; the padding gives the extra pixel back so nothing moves.
-    s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, "
-                        "QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus { border: 2px solid %1; padding: 6px 9px; }\n")
-             .arg(css(t.inputFocusedBorder));
-    s += QStringLiteral("QTextBrowser { background: transparent; border: none; padding: 0; }\n");
-    s += QStringLiteral("QSpinBox::up-button, QDoubleSpinBox::up-button, QDateEdit::up-button { width: 18px; border: none; }\n"
-                        "QSpinBox::down-button, QDoubleSpinBox::down-button, QDateEdit::down-button { width: 18px; border: none; }\n"
-                        "QSpinBox::up-arrow, QDoubleSpinBox::up-arrow, QDateEdit::up-arrow { image: url(%1); width: 14px; height: 14px; }\n"
-                        "QSpinBox::down-arrow, QDoubleSpinBox::down-arrow, QDateEdit::down-arrow { image: url(%2); width: 14px; height: 14px; }\n")
-             .arg(arrowUp, arrowDown);
-    s += QStringLiteral("QDateEdit::drop-down { border: none; width: 22px; }\n"
-                        "QDateEdit::down-arrow { image: url(%1); }\n")
-             .arg(arrowDown);
-
-    // Drop-downs and menus.
-    s += QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; "
-                        "padding: 6px 10px; min-height: 22px; }\n"
-                        "QComboBox:focus { border: 1px solid %5; }\n"
-                        "QComboBox::drop-down { border: none; width: 26px; }\n"
-                        "QComboBox::down-arrow { image: url(%6); width: 20px; height: 20px; }\n"
-                        "QComboBox QAbstractItemView { background: %7; color: %2; border: 1px solid %3; "
-                        "selection-background-color: %8; selection-color: %2; outline: 0; padding: 4px; }\n")
-             .arg(css(t.inputFill), css(t.bodyText), css(t.inputBorder))
-             .arg(t.inputRadius)
-             .arg(gold, arrowDown, css(t.card), css(QColor(t.primary.red(), t.primary.green(), t.primary.blue(), 40)));
-    s += QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 4px; border-radius: 6px; }\n"
-                        "QMenu::item { padding: 6px 18px; border-radius: 4px; }\n"
-                        "QMenu::item:selected { background: %4; }\n"
-                        "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }\n")
-             .arg(css(t.card), css(t.bodyText), css(t.inputBorder),
-                  css(QColor(t.primary.red(), t.primary.green(), t.primary.blue(), 40)));
-
-    // Check boxes and radio buttons: gold when set.
-    s += QStringLiteral("QCheckBox, QRadioButton { color: %1; spacing: 8px; }\n"
-                        "QCheckBox::indicator { width: 18px; height: 18px; border: 2px solid %2; border-radius: 4px; "
-                        "background: transparent; }\n"
-                        "QCheckBox::indicator:checked { background: %3; border-color: %3; image: url(%4); }\n"
-                        "QRadioButton::indicator { width: 16px; height: 16px; border: 2px solid %2; border-radius: 10px; }\n"
-                        "QRadioButton::indicator:checked { border-color: %3; background: qradialgradient(cx:0.5, cy:0.5, "
-                        "radius:0.5, fx:0.5, fy:0.5, stop:0 %3, stop:0.55 %3, stop:0.6 transparent); }\n")
-             .arg(css(t.bodyText), css(t.inputBorder), gold, check);
-
-    // Plain push buttons (the shared components paint their own).
-    s += QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 7px 16px; }\n"
-                        "QPushButton:hover { border-color: %4; }\n"
-                        "QPushButton:pressed { background: %3; }\n"
-                        "QPushButton:disabled { color: %5; }\n"
-                        "QPushButton[flat=\"true\"] { background: transparent; border: none; color: %4; }\n")
-             .arg(css(t.card), css(t.bodyText), css(t.inputBorder), gold, css(t.hint));
-
-    // Tabs: gold label and indicator on the chosen tab.
-    s += QStringLiteral("QTabWidget::pane { border: none; }\n"
-                        "QTabBar { background: transparent; }\n"
-                        "QTabBar::tab { background: transparent; color: %1; padding: 10px 18px; border: none; "
-                        "border-bottom: 2px solid transparent; font-weight: 600; }\n"
-                        "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }\n"
-                        "QTabBar::tab:hover { color: %3; }\n")
-             .arg(css(t.hint), gold, css(t.bodyText));
-
-    // Scrolling: slim bars, no frames.
-    s += QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
-                        "QScrollArea > QWidget > QWidget { background: transparent; }\n"
-                        "QAbstractScrollArea { border: none; }\n"
-                        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
-                        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
-                        "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 24px; min-width: 24px; }\n"
-                        "QScrollBar::handle:hover { background: %2; }\n"
-                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
-                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
-             .arg(css(t.inputBorder), css(t.hint));
-
-    // Lists and data tables.
-    s += QStringLiteral("QListView, QTreeView { background: transparent; color: %1; border: none; outline: 0; }\n"
-                        "QTableView { background: %2; alternate-background-color: %2; color: %1; gridline-color: %3; "
-                        "border: 1px solid %3; border-radius: 6px; selection-background-color: %4; selection-color: %1; }\n"
-                        "QHeaderView { background: transparent; }\n"
-                        "QHeaderView::section { background: %5; color: %6; font-weight: 700; border: none; "
-                        "border-bottom: 1px solid %3; padding: 8px; }\n"
-                        "QTableCornerButton::section { background: %5; border: none; }\n")
-             .arg(css(t.bodyText), css(t.tableRow.isValid() ? t.tableRow : t.card), css(t.cardBorder),
-                  css(QColor(t.primary.red(), t.primary.green(), t.primary.blue(), 40)),
-                  css(t.tableHeading.isValid() ? t.tableHeading : t.card),
-                  css(t.tableHeadingText.isValid() ? t.tableHeadingText : t.bodyText));
-
-    // Calendar of the date pickers.
-    s += QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }\n"
-                        "QCalendarWidget QToolButton { color: %2; background: transparent; border: none; padding: 4px 8px; "
-                        "font-weight: 600; }\n"
-                        "QCalendarWidget QToolButton#qt_calendar_prevmonth { qproperty-icon: url(%5); }\n"
-                        "QCalendarWidget QToolButton#qt_calendar_nextmonth { qproperty-icon: url(%6); }\n"
-                        "QCalendarWidget QAbstractItemView { background: %3; color: %4; selection-background-color: %2; "
-                        "selection-color: black; }\n"
-                        "QCalendarWidget QAbstractItemView:disabled { color: %7; }\n")
-             .arg(css(t.appBarBackground), gold, css(t.card), css(t.bodyText), chevronLeft, chevronRight,
-                  css(t.inputBorder));
-
-    s += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; color: transparent; max-height: 6px; }\n"
-                        "QProgressBar::chunk { background: %2; border-radius: 3px; }\n")
-             .arg(css(t.inputFill), gold);
-    s += QStringLiteral("QSplitter::handle { background: %1; }\n").arg(css(t.cardBorder));
-    s += QStringLiteral("QDialog, QMessageBox { background: %1; }\n").arg(css(t.card));
-    return s;
-}
-
 void AppTheme::apply(bool dark)
 {
     g_dark = dark;
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        static bool styled = false;
-        if (!styled) {
-            // One style on every platform, so the palette and the sheet look the same everywhere.
-            if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-                QApplication::setStyle(fusion);
-            styled = true;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        // One style on every platform, so the look is the same everywhere.
+        static AppStyle *style = nullptr;
+        const bool switching = style != nullptr;
+        if (!style) {
+            style = new AppStyle;
+            QApplication::setStyle(style);
         }
         const Data &t = current();
         QApplication::setFont(font(t.bodyMedium.pixelSize));
+        // The application's palette first: setting it drops the palettes of single classes.
         QApplication::setPalette(paletteOf(t));
-        app->setStyleSheet(styleSheet(t));
+        QApplication::setPalette(tablePaletteOf(t), "QTableView");
+        QApplication::setPalette(dialogPaletteOf(t), "QDialog");
+        QToolTip::setPalette(tipPaletteOf(t));
+        QToolTip::setFont(font(12));
+        if (switching)
+            AppStyle::themeChanged();
         // The pages are transparent: the navigator's view paints the scaffold colour under them.
         tk::nav().view()->setAutoFillBackground(true);
     }

@@ -1,15 +1,16 @@
 #pragma once
 // The two themes of the application, `light` (dark flag off) and `dark` (dark flag on), both
 // dark gold-on-charcoal. apply() installs one on the whole widget tree at once: palette, font
-// families, and a style sheet that styles Qt's own widgets and the roles below.
+// families, and the application's style (core/theme/app_style.h), which draws Qt's own widgets
+// and the roles below from the palette and the theme.
 //
-// Roles a widget can take with setProperty("nvxRole", ...), styled by the current theme:
+// Roles a widget can take with setProperty("nvxRole", ...) before it is first shown:
 //   "card"        card colour, 1 px card border, radius 12
 //   "appBar"      the app bar background;      "appBarTitle" its 20 px bold gold title
 //   "drawer"      drawer background;           "bottomNav"  bottom navigation bar
 //   "page"        scaffold background (for a page that is not the navigator's own child)
-// Text styles with setProperty("textStyle", ...): "displaySmall", "bodyLarge", "bodyMedium",
-// "bodySmall", "hint".
+// Text styles with setProperty("textStyle", ...) before it is first shown: "displaySmall",
+// "bodyLarge", "bodyMedium", "bodySmall", "hint" (a font and a colour).
 // Data tables (QTableView/QTableWidget with QHeaderView) take the heading and row colours.
 
 #include <QColor>
@@ -91,9 +92,8 @@ public:
     // once (the icon font registers itself at its first use).
     static void registerFonts();
 
-    // Start-up: until `view` has drawn its first frame, apply() and registerFonts() leave out
-    // what that frame does not draw (the other text faces, the style sheet's glyph pictures);
-    // completeLook() makes them just after it, and then styles everything again.
+    // Start-up: until `view` has drawn its first frame, registerFonts() leaves out the text faces
+    // that frame does not draw; completeLook() registers them just after it.
     static void drawFirstFrameFirst(QWidget *view);
     // Makes at once what drawFirstFrameFirst() left for later; nothing when nothing waits.
     static void completeLook();
@@ -101,9 +101,6 @@ public:
     // Runs `refresh` now and whenever the look changes: the theme is switched, the language
     // changes or every page is asked to rebuild. Stops with `context`.
     static void follow(QObject *context, std::function<void()> refresh);
-
-    // The style sheet of a theme (exposed for the screenshots and tests).
-    static QString styleSheet(const Data &theme);
 
 signals:
     void changed();

@@ -105,7 +105,7 @@ QFuture<std::shared_ptr<DecodedReply>> decodeOnWorker(ReplyInput input)
 ResponseModel clientGone()
 {
     const Failure f = otherFailure(QStringLiteral("Operation canceled"));
-    return ResponseModel{f.status, f.message, QString()};
+    return ResponseModel{.statusCode = f.status, .message = f.message};
 }
 
 // Network-layer and proxy failures are the socket family; HTTP status errors carry a reply.
@@ -276,7 +276,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     QElapsedTimer watch;
     auto fail = [&](const Failure &f) {
         _recordLog(f.preview, watch.isValid() ? watch.elapsed() : 0, method, f.status, url);
-        return ResponseModel{f.status, f.message, QString()};
+        return ResponseModel{.statusCode = f.status, .message = f.message};
     };
 
     // 1. The URL and the headers.
@@ -449,7 +449,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     if (decoded->formatFailure) {
         const Failure f = formatFailure(*decoded->formatFailure);
         closeLogEntry(logEntry, f.preview, durationMs, method, f.status, url);
-        co_return ResponseModel{f.status, f.message, QString()};
+        co_return ResponseModel{.statusCode = f.status, .message = f.message};
     }
 
     // 6. Every reply is recorded before its status is examined.
@@ -459,7 +459,7 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     const MappedStatus mapped = mapStatus(httpStatus, decoded->facts, options.passHeader);
     if (mapped.clearSession)
         clearSession();
-    ResponseModel result{mapped.statusCode, mapped.message, std::move(decoded->text)};
+    ResponseModel result{.statusCode = mapped.statusCode, .message = mapped.message, .responseJson = std::move(decoded->text)};
     result.hasBody = decoded->hasBody;
     result.json = std::move(decoded->json);
     result.record = std::move(decoded->record);

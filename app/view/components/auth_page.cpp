@@ -1,5 +1,6 @@
 #include "view/components/auth_page.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/widgets/icons.h"
@@ -100,10 +101,14 @@ QPushButton *linkButton(const QString &objectName, bool underline)
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; background: transparent; border: none; padding: 2px 0;"
-                                    " font-weight: 600; text-decoration: %1; }"
-                                    " QPushButton:hover, QPushButton:focus { color: #F6C556; }")
-                         .arg(underline ? QStringLiteral("underline") : QStringLiteral("none")));
+    QFont font;
+    font.setWeight(QFont::DemiBold);
+    font.setUnderline(underline);
+    b->setFont(font);
+    AppStyle::setLook(b, {.text = ColorResources::gold,
+                          .box = {.padding = QMargins(0, 2, 0, 2)},
+                          .hoverText = ColorResources::secondaryHeader,
+                          .focusText = ColorResources::secondaryHeader});
     return b;
 }
 

@@ -1,5 +1,6 @@
 #include "view/components/custom_drop_down_text_field.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/widgets/accessible.h"
@@ -199,13 +200,8 @@ CustomDropDownTextField::CustomDropDownTextField(Options options, QWidget *paren
 void CustomDropDownTextField::restyle()
 {
     const AppTheme::Data &t = AppTheme::current();
-    const QColor menu = m_options.dropDownColor.isValid() ? m_options.dropDownColor : t.card;
-    // The box is painted here; the sheet only dresses the open menu.
-    view()->setStyleSheet(QStringLiteral("QAbstractItemView { background: %1; color: %2; border: 1px solid #3A3A3A; "
-                                         "outline: 0; padding: 4px; } QAbstractItemView::item { min-height: 34px; "
-                                         "padding: 0 8px; } QAbstractItemView::item:selected { background: %3; }")
-                              .arg(menu.name(), t.bodyText.name(),
-                                   QStringLiteral("rgba(212,175,55,40)")));
+    // The box is painted here; the open menu takes its fill.
+    AppStyle::setMenuFill(this, m_options.dropDownColor.isValid() ? m_options.dropDownColor : t.card);
     update();
 }
 

@@ -84,13 +84,6 @@ protected:
     }
 };
 
-QString editorSheet(const AppTheme::Data &t)
-{
-    return QStringLiteral("background: transparent; border: none; padding: 0; color: %1; "
-                          "selection-background-color: %2; selection-color: black;")
-        .arg(t.bodyText.name(), t.primary.name());
-}
-
 } // namespace
 
 CustomTextField::CustomTextField(Options options, QWidget *parent)
@@ -214,7 +207,6 @@ void CustomTextField::refresh()
     frame->hint = t.hint;
     frame->border = m_options.borderColor;
     frame->update();
-    editor()->setStyleSheet(editorSheet(t));
     editor()->setAccessibleName(frame->label);
     if (m_eye)
         m_eye->setColor(t.hint);

@@ -26,6 +26,16 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(p);
 }
 
+void setInputTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    QColor placeholder = color;
+    placeholder.setAlpha((color.alpha() + 1) / 2);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::PlaceholderText, placeholder);
+    widget->setPalette(p);
+}
+
 void emptyLayout(QLayout *layout, int keepLast)
 {
     while (layout->count() > keepLast) {
@@ -44,7 +54,6 @@ QScrollArea *transparentScrollArea(const QString &objectName)
     scroll->setObjectName(objectName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     return scroll;
 }
 
@@ -55,17 +64,6 @@ QHBoxLayout *centeredRow(QWidget *widget)
     row->addWidget(widget, 100);
     row->addStretch(1);
     return row;
-}
-
-QString slimScrollBarStyle()
-{
-    return QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,38); border-radius: 3px; min-height: 28px; "
-        "margin: 0 1px; }"
-        "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: rgba(212,175,55,150); }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
 }
 
 } // namespace look

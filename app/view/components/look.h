@@ -17,8 +17,11 @@ namespace look {
 void setTextStyle(QWidget *widget, const QColor &color, int pixelSize, QFont::Weight weight = QFont::Normal);
 // Only the text colour.
 void setTextColor(QWidget *widget, const QColor &color);
+// The text colour of an input, and its placeholder's: the same colour at half strength.
+void setInputTextColor(QWidget *widget, const QColor &color);
 
-// A frameless scroll area, resizing its content, through which the page behind shows.
+// A frameless scroll area, resizing its content, through which the page behind shows (the
+// application's style lets every scroll area show the page through).
 QScrollArea *transparentScrollArea(const QString &objectName);
 // A row holding `widget` in its middle: as wide as the row up to the widget's maximum width.
 QHBoxLayout *centeredRow(QWidget *widget);
@@ -26,9 +29,6 @@ QHBoxLayout *centeredRow(QWidget *widget);
 // again: their widgets hide at once and are deleted later, so the one whose own signal started
 // the rebuild outlives its handler.
 void emptyLayout(QLayout *layout, int keepLast = 0);
-// The slim vertical scroll bar of the dark look: 8 wide, a faint handle that turns gold under
-// the pointer, no arrows and no track.
-QString slimScrollBarStyle();
 
 inline QColor withAlpha(QColor color, qreal alpha)
 {

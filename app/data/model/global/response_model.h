@@ -11,19 +11,19 @@ class value;
 
 struct ResponseModel {
     int statusCode = 0;
-    QString message;
+    QString message{};
     // The reply body as text; "" after a transport failure, and "" when the request was given
     // a record reader (the record, or why it did not read, takes its place).
-    QString responseJson;
+    QString responseJson{};
     // Whether the reply had a body at all.
     bool hasBody = false;
     // The reply as JSON, parsed once by the request itself; null when it is not JSON or when a
     // record reader took it.
-    std::shared_ptr<const boost::json::value> json;
+    std::shared_ptr<const boost::json::value> json{};
     // What the request's record reader made of the reply, or why it could not (see
     // readReply() in data/services/reply_decoder.h).
-    std::any record;
-    QString readError;
+    std::any record{};
+    QString readError{};
 
     template <class R>
     const R *recordAs() const

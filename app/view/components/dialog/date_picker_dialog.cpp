@@ -1,5 +1,6 @@
 #include "view/components/dialog/date_picker_dialog.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
@@ -27,13 +28,14 @@ CalendarDialog::CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDat
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(firstDate, lastDate);
     m_calendar->setSelectedDate(std::clamp(initialDate, firstDate, lastDate));
-    m_calendar->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget { alternate-background-color: #262626; }"
-        "QCalendarWidget QAbstractItemView:enabled { background: #222222; color: white; selection-background-color: "
-        "#D4AF37; selection-color: black; }"
-        "QCalendarWidget QAbstractItemView:disabled { color: #555555; }"
-        "QCalendarWidget QToolButton { color: #D4AF37; background: transparent; font-weight: 600; padding: 4px; }"
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #1A1A1A; }"));
+    AppStyle::setLook(m_calendar, {.bar = QColor(0x1A, 0x1A, 0x1A),
+                                   .days = QColor(0x22, 0x22, 0x22),
+                                   .header = QColor(0x26, 0x26, 0x26),
+                                   .text = Qt::white,
+                                   .otherMonth = QColor(0x55, 0x55, 0x55),
+                                   .chosen = ColorResources::gold,
+                                   .chosenText = Qt::black,
+                                   .buttonPadding = QMargins(4, 4, 4, 4)});
     QTextCharFormat weekend;
     weekend.setForeground(QColor(0xCC, 0xCC, 0xCC));
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -49,8 +51,10 @@ CalendarDialog::CalendarDialog(QDate initialDate, QDate firstDate, QDate lastDat
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFont(AppTheme::font(14, QFont::Bold));
-        b->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; padding: 8px 14px; border: none; }"
-                                        "QPushButton:focus { background: rgba(212,175,55,40); border-radius: 6px; }"));
+        AppStyle::setLook(b, {.text = ColorResources::gold,
+                              .box = {.padding = QMargins(14, 8, 14, 8)},
+                              .focusFill = QColor(212, 175, 55, 40),
+                              .focusRadius = 6});
         buttons->addWidget(b);
         return b;
     };

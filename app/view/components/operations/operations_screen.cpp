@@ -73,7 +73,7 @@ void OperationsScreen::takeStoredCurrency()
 QCoro::Task<ResponseModel> OperationsScreen::get(const QString &path)
 {
     if (!apiClient)
-        co_return ResponseModel{499, QStringLiteral("No client registered"), QString()};
+        co_return ResponseModel{.statusCode = 499, .message = QStringLiteral("No client registered")};
     co_return co_await apiClient->request(url(path), QStringLiteral("get"), {}, {.passHeader = true},
                                           documentReader());
 }
@@ -81,7 +81,7 @@ QCoro::Task<ResponseModel> OperationsScreen::get(const QString &path)
 QCoro::Task<ResponseModel> OperationsScreen::post(const QString &path, FormBody fields)
 {
     if (!apiClient)
-        co_return ResponseModel{499, QStringLiteral("No client registered"), QString()};
+        co_return ResponseModel{.statusCode = 499, .message = QStringLiteral("No client registered")};
     co_return co_await apiClient->request(url(path), QStringLiteral("post"), RequestParams(std::move(fields)),
                                           {.passHeader = true}, documentReader());
 }

@@ -62,7 +62,6 @@ OpsCardList::OpsCardList(QWidget *parent) : QListView(parent)
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractItemView::clicked, this, &OpsCardList::activate);
     adoptAccessibleRows(this);

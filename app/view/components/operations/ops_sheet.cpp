@@ -1,5 +1,6 @@
 #include "view/components/operations/ops_sheet.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
@@ -133,7 +134,6 @@ OpsSheet::OpsSheet(const Look &look, QWidget *parent) : QWidget(parent), m_look(
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
 
     if (look.panel) {
@@ -426,8 +426,10 @@ void OpsFormDialog::setActions(const QString &cancel, const QString &submit, std
     cancelButton->setFlat(true);
     cancelButton->setCursor(Qt::PointingHandCursor);
     cancelButton->setFont(AppTheme::font(14, QFont::DemiBold));
-    cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: #9E9E9E; padding: 10px 14px; border: none; }"
-                                               "QPushButton:focus { background: rgba(255,255,255,20); border-radius: 8px; }"));
+    AppStyle::setLook(cancelButton, {.text = QColor(0x9E, 0x9E, 0x9E),
+                                     .box = {.padding = QMargins(14, 10, 14, 10)},
+                                     .focusFill = QColor(255, 255, 255, 20),
+                                     .focusRadius = 8});
     connect(cancelButton, &QPushButton::clicked, this, &OpsFormDialog::close);
     m_cancel = cancelButton;
     row->addWidget(cancelButton);

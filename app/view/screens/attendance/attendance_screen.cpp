@@ -1,6 +1,7 @@
 #include "view/screens/attendance/attendance_screen.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/json.h"
@@ -213,8 +214,10 @@ QPushButton *textButton(const QString &name, const QString &text)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(AppTheme::font(13, QFont::Bold));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; border: none; padding: 6px 10px; }"
-                                         "QPushButton:focus { background: rgba(212,175,55,40); border-radius: 6px; }"));
+    AppStyle::setLook(button, {.text = ColorResources::gold,
+                               .box = {.padding = QMargins(10, 6, 10, 6)},
+                               .focusFill = QColor(212, 175, 55, 40),
+                               .focusRadius = 6});
     return button;
 }
 

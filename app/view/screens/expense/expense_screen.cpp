@@ -1,5 +1,6 @@
 #include "view/screens/expense/expense_screen.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/services/permission_service.h"
@@ -258,8 +259,10 @@ ExpenseSheet::ExpenseSheet(ExpenseScreen *screen)
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(AppTheme::font(13, QFont::Bold));
-    link->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; border: none; padding: 4px 6px; }"
-                                       "QPushButton:focus { background: rgba(212,175,55,40); border-radius: 6px; }"));
+    AppStyle::setLook(link, {.text = ColorResources::gold,
+                             .box = {.padding = QMargins(6, 4, 6, 4)},
+                             .focusFill = QColor(212, 175, 55, 40),
+                             .focusRadius = 6});
     connect(link, &QPushButton::clicked, this, [this] {
         if (m_screen)
             m_screen->_showAddCategoryDialog(this);

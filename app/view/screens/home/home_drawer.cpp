@@ -1,6 +1,7 @@
 #include "view/screens/home/home_drawer.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
@@ -159,9 +160,13 @@ HomeDrawer::HomeDrawer(hub::Drawer *drawer, DashboardController *controller)
     m_viewProfile->setObjectName(QStringLiteral("viewProfileButton"));
     m_viewProfile->setFlat(true);
     m_viewProfile->setCursor(Qt::PointingHandCursor);
-    m_viewProfile->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #D4AF37; background: transparent; border: none; padding: 0; text-align: left;"
-        " text-decoration: underline; font-size: 12px; } QPushButton:focus { color: #F6C556; }"));
+    QFont linkFont;
+    linkFont.setPixelSize(12);
+    linkFont.setUnderline(true);
+    m_viewProfile->setFont(linkFont);
+    AppStyle::setLook(m_viewProfile, {.text = ColorResources::gold,
+                                      .focusText = ColorResources::secondaryHeader,
+                                      .alignStart = true});
     connect(m_viewProfile, &QPushButton::clicked, this, [this] { openRoute(RouteHelper::profileScreen); });
     nameColumn->addWidget(m_viewProfile, 0, Qt::AlignLeading);
     nameColumn->addStretch(1);

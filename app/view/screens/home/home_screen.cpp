@@ -1,6 +1,7 @@
 #include "view/screens/home/home_screen.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
@@ -180,8 +181,12 @@ HomeScreen::HomeScreen(QWidget *parent) : WillPopWidget(new QWidget, QString(), 
     viewAll->setObjectName(QStringLiteral("homeViewAllButton"));
     viewAll->setFlat(true);
     viewAll->setCursor(Qt::PointingHandCursor);
-    viewAll->setStyleSheet(QStringLiteral("QPushButton { color: #D4AF37; background: transparent; border: none;"
-                                          " padding: 2px 4px; font-size: 12px; } QPushButton:focus { color: #F6C556; }"));
+    QFont linkFont;
+    linkFont.setPixelSize(12);
+    viewAll->setFont(linkFont);
+    AppStyle::setLook(viewAll, {.text = ColorResources::gold,
+                                .box = {.padding = QMargins(4, 2, 4, 2)},
+                                .focusText = ColorResources::secondaryHeader});
     connect(viewAll, &QPushButton::clicked, this, [] { tk::nav().push(RouteHelper::projectScreen); });
     m_viewAll = viewAll;
     heading->addWidget(viewAll);

@@ -1,5 +1,6 @@
 #include "view/screens/hub/hub_widgets.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/widgets/elided_label.h"
@@ -266,8 +267,6 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("hubSearchField"));
     // The box draws the frame: the field itself has no border or fill of its own.
-    m_field->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { border: none; background: transparent; "
-                                          "padding: 0; }"));
     m_field->setFont(AppTheme::font(13));
     m_field->setFrame(false);
     m_field->installEventFilter(this);
@@ -304,7 +303,7 @@ OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea *area) : QObject(area), m
     m_bar->setObjectName(QStringLiteral("overlayScrollBar"));
     m_bar->setCursor(Qt::ArrowCursor);
     // Slimmer and fainter than the application's bars: it lies over the content's margin.
-    m_bar->setStyleSheet(look::slimScrollBarStyle());
+    AppStyle::setSlim(m_bar);
     m_bar->hide();
     QScrollBar *inner = area->verticalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, this, &OverlayScrollBar::sync);

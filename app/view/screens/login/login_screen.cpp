@@ -1,5 +1,6 @@
 #include "view/screens/login/login_screen.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/settings_keys.h"
@@ -103,8 +104,12 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     QFont badgeFont = AppTheme::font(11, QFont::Bold);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     badge->setFont(badgeFont);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: #D4AF37; background: rgba(212,175,55,0.12);"
-                                        " border: 1px solid rgba(212,175,55,0.35); border-radius: 11px; padding: 4px 12px; }"));
+    look::setTextColor(badge, ColorResources::gold);
+    AppStyle::setLook(badge, AppStyle::Box{.fill = QColor(212, 175, 55, 30),
+                                           .border = QColor(212, 175, 55, 89),
+                                           .borderWidth = 1,
+                                           .radius = 11,
+                                           .padding = QMargins(12, 4, 12, 4)});
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addSpacing(22);
 
@@ -159,7 +164,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     auto *options = new QHBoxLayout;
     m_remember = new QCheckBox;
     m_remember->setObjectName(QStringLiteral("rememberMeBox"));
-    m_remember->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 21px; height: 21px; }"));
+    AppStyle::setIndicatorSize(m_remember, 21);
     // Every change of the box counts, by pointer, keyboard or assistive technology alike.
     connect(m_remember, &QCheckBox::toggled, this, [this](bool checked) {
         if (m_controller && m_controller->rememberMe != checked)

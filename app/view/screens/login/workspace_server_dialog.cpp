@@ -1,5 +1,6 @@
 #include "view/screens/login/workspace_server_dialog.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
@@ -25,10 +26,16 @@ QPushButton *chip(const QString &text, const QString &name)
     auto *b = new QPushButton(text);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgba(212,175,55,0.10); color: #D4AF37; border: 1px solid rgba(212,175,55,0.45);"
-        " border-radius: 14px; padding: 5px 14px; font-weight: 600; }"
-        "QPushButton:hover { background: rgba(212,175,55,0.22); }"));
+    QFont font;
+    font.setWeight(QFont::DemiBold);
+    b->setFont(font);
+    AppStyle::setLook(b, {.text = ColorResources::gold,
+                          .box = {.fill = QColor(212, 175, 55, 25),
+                                  .border = QColor(212, 175, 55, 114),
+                                  .borderWidth = 1,
+                                  .radius = 14,
+                                  .padding = QMargins(14, 5, 14, 5)},
+                          .hoverFill = QColor(212, 175, 55, 56)});
     return b;
 }
 } // namespace
@@ -101,9 +108,12 @@ WorkspaceServerDialog::WorkspaceServerDialog(LoginController *controller, QWidge
     m_saveButton = new QPushButton(QStringLiteral("Save Server"));
     m_saveButton->setObjectName(QStringLiteral("serverSaveButton"));
     m_saveButton->setCursor(Qt::PointingHandCursor);
-    m_saveButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #D4AF37; color: #111111; border: none; border-radius: 8px; padding: 9px 20px;"
-        " font-weight: 700; } QPushButton:hover { background: #E0BE4F; }"));
+    QFont saveFont;
+    saveFont.setWeight(QFont::Bold);
+    m_saveButton->setFont(saveFont);
+    AppStyle::setLook(m_saveButton, {.text = QColor(0x11, 0x11, 0x11),
+                                     .box = {.fill = ColorResources::gold, .radius = 8, .padding = QMargins(20, 9, 20, 9)},
+                                     .hoverFill = QColor(0xE0, 0xBE, 0x4F)});
     connect(m_saveButton, &QPushButton::clicked, this, &WorkspaceServerDialog::save);
     actions->addWidget(cancel);
     actions->addSpacing(8);

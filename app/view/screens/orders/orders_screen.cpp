@@ -1,5 +1,6 @@
 #include "view/screens/orders/orders_screen.h"
 
+#include "core/theme/app_style.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
 #include "tk/json.h"
@@ -115,8 +116,11 @@ OrderDetailsSheet::OrderDetailsSheet(qint64 orderId, const QString &currency, Ap
     m_title = ops::label(QStringLiteral("orderSheetTitle"), {}, Qt::white, 17, QFont::Bold);
     head->addWidget(m_title, 1);
     m_status = ops::label(QStringLiteral("orderSheetStatus"), {}, QColor(0x1D, 0x4E, 0xD8), 12, QFont::Bold);
-    m_status->setStyleSheet(QStringLiteral("QLabel { background: #EFF6FF; border: 1px solid #BFDBFE; "
-                                           "border-radius: 4px; padding: 2px 8px; }"));
+    AppStyle::setLook(m_status, AppStyle::Box{.fill = QColor(0xEF, 0xF6, 0xFF),
+                                              .border = QColor(0xBF, 0xDB, 0xFE),
+                                              .borderWidth = 1,
+                                              .radius = 4,
+                                              .padding = QMargins(8, 2, 8, 2)});
     head->addWidget(m_status, 0, Qt::AlignVCenter);
     content->addLayout(head);
 

@@ -1,10 +1,11 @@
 #include "view/screens/pos/pos_list_view.h"
 
-#include "view/components/look.h"
+#include "core/theme/app_style.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace pos {
 
@@ -22,7 +23,7 @@ PosListView::PosListView(const QString &objectName, const QString &accessibleNam
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     // A slim bar that keeps to the edge, so the cards keep their width.
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }") + look::slimScrollBarStyle());
+    AppStyle::setSlim(verticalScrollBar());
 }
 
 void PosListView::setModel(QAbstractItemModel *model)

@@ -173,8 +173,6 @@ QWidget *PosScreen::_buildCatalogue()
     m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFrame(false);
     m_searchField->setFont(AppTheme::font(14));
-    m_searchField->setStyleSheet(
-        QStringLiteral("QLineEdit, QLineEdit:focus { border: none; background: transparent; padding: 0; }"));
     tk::bindText(m_searchField, searchController);
     connect(m_searchField, &QLineEdit::returnPressed, this, &PosScreen::_submitSearch);
 

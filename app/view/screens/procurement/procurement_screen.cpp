@@ -1,5 +1,6 @@
 #include "view/screens/procurement/procurement_screen.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/decimal.h"
@@ -90,12 +91,15 @@ ProcurementScreen::ProcurementScreen(QWidget *parent)
     tabController->addTab(m_ordersStack, tk::tr("Purchase Orders"));
     tabController->addTab(m_suppliersStack, tk::tr("Suppliers"));
     QTabBar *bar = tabController->tabBar();
-    bar->setAutoFillBackground(true);
     bar->setFont(AppTheme::font(14, QFont::DemiBold));
-    bar->setStyleSheet(QStringLiteral(
-        "QTabBar { background: #1A1A1A; } QTabBar::tab { background: #1A1A1A; color: #9E9E9E; padding: 12px 16px; "
-        "border: none; border-bottom: 2px solid transparent; } QTabBar::tab:selected { color: #D4AF37; "
-        "border-bottom: 2px solid #D4AF37; } QTabBar::tab:focus { background: #232323; }"));
+    AppStyle::TabLook tabs;
+    tabs.text = QColor(0x9E, 0x9E, 0x9E);
+    tabs.selectedText = ColorResources::gold;
+    tabs.barFill = QColor(0x1A, 0x1A, 0x1A);
+    tabs.tabFill = QColor(0x1A, 0x1A, 0x1A);
+    tabs.focusFill = QColor(0x23, 0x23, 0x23);
+    tabs.padding = QMargins(16, 12, 16, 12);
+    AppStyle::setLook(bar, tabs);
     setContent(tabController);
     showLoader(false); // the pages carry their own loaders; the tab bar stays
 

@@ -1,6 +1,7 @@
 #include "view/screens/project/project_details_screen.h"
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/project/project_controller.h"
@@ -28,14 +29,16 @@
 namespace {
 
 // The tab bar: labels 13 px, the chosen one underlined 2 px in the secondary header colour,
-// the others in a muted blue.
-QString tabBarStyle()
+// the others in a muted blue; the focused tab's label white.
+AppStyle::TabLook tabBarLook()
 {
-    return QStringLiteral("QTabBar { background: transparent; }"
-                          "QTabBar::tab { background: transparent; color: #92A5C6; font-size: 13px; padding: 12px 10px;"
-                          " border: none; border-bottom: 2px solid transparent; }"
-                          "QTabBar::tab:selected { color: #F6C556; border-bottom: 2px solid #F6C556; }"
-                          "QTabBar::tab:focus { color: #FFFFFF; }");
+    AppStyle::TabLook look;
+    look.text = QColor(0x92, 0xA5, 0xC6);
+    look.selectedText = ColorResources::secondaryHeader;
+    look.focusText = Qt::white;
+    look.padding = QMargins(10, 12, 10, 12);
+    look.pixelSize = 13;
+    return look;
 }
 
 } // namespace
@@ -67,7 +70,7 @@ ProjectDetailsScreen::ProjectDetailsScreen(QString id, QWidget *parent) : QWidge
 
     m_tabs = new tk::SwipeTabs;
     m_tabs->setObjectName(QStringLiteral("projectTabs"));
-    m_tabs->tabBar()->setStyleSheet(tabBarStyle());
+    AppStyle::setLook(m_tabs->tabBar(), tabBarLook());
     m_tabs->tabBar()->setExpanding(true);
     connect(m_tabs, &tk::SwipeTabs::currentChanged, this, [this](int index) { showPage(index); });
     m_stack->addWidget(m_tabs);

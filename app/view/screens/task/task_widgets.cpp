@@ -244,8 +244,10 @@ TaskSearchField::TaskSearchField(tk::TextController *controller, const QString &
     m_field->setAccessibleName(hint);
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white; "
-                                          "font-size: 13px; padding: 0; }"));
+    QFont fieldFont;
+    fieldFont.setPixelSize(13);
+    m_field->setFont(fieldFont);
+    look::setInputTextColor(m_field, Qt::white);
     row->addWidget(m_field, 1);
     m_clear = new tk::IconButton(QStringLiteral("close"), QColor(0x9E, 0x9E, 0x9E), 16, this);
     m_clear->setObjectName(QStringLiteral("taskSearchClear"));

@@ -1,5 +1,6 @@
 #include "view/screens/vyn_chat/vyn_chat_screen.h"
 
+#include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
@@ -365,7 +366,6 @@ VynChatScreen::VynChatScreen(QWidget *parent)
     chips->setWidgetResizable(true);
     chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chips->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *chipRow = new QWidget;
     auto *chipLayout = new QHBoxLayout(chipRow);
     chipLayout->setContentsMargins(kListPadding, 8, kListPadding, 8);
@@ -394,7 +394,6 @@ VynChatScreen::VynChatScreen(QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(false);
     m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     column->addWidget(m_list, 1);
     focusOrder << m_list;
 
@@ -423,10 +422,14 @@ VynChatScreen::VynChatScreen(QWidget *parent)
     m_input->setObjectName(QStringLiteral("vynInputField"));
     m_input->setFixedHeight(48);
     m_input->setFont(AppTheme::font(14));
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { background: #2A2A2A; color: white; border: 1px solid #2A2A2A;"
-                                          " border-radius: 24px; padding: 0 18px; selection-background-color: #D4AF37;"
-                                          " selection-color: black; }"
-                                          " QLineEdit:focus { border: 1px solid rgba(212,175,55,0.6); }"));
+    // A pill: its border turns a soft gold while it has the focus.
+    AppStyle::setLook(m_input, {.box = {.fill = QColor(0x2A, 0x2A, 0x2A),
+                                        .border = QColor(0x2A, 0x2A, 0x2A),
+                                        .borderWidth = 1,
+                                        .radius = 24,
+                                        .padding = QMargins(18, 0, 18, 0)},
+                                .focusBorder = look::withAlpha(kGold, 0.6)});
+    look::setInputTextColor(m_input, Qt::white);
     tk::bindText(m_input, inputController);
     connect(m_input, &QLineEdit::returnPressed, this, [this] { sendMessage(m_input->text()); });
     barLayout->addWidget(m_input, 1);
