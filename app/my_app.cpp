@@ -71,14 +71,39 @@ bool MyApp::eventFilter(QObject *watched, QEvent *event)
 
 namespace app {
 
+namespace {
+
+// The platform's standard client, which makes its TLS settings when the first https request
+// needs them: reading them loads the TLS library and its configuration, a cost no start-up
+// should pay for a server spoken to in plain http, or before its first frame.
+class PlatformClient : public QNetworkAccessManager {
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        if (request.url().scheme() == QLatin1String("https"))
+            MyHttpOverrides::configureTls();
+        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    }
+};
+
+} // namespace
+
 QNetworkAccessManager *MyHttpOverrides::createHttpClient()
 {
-    auto *client = new QNetworkAccessManager;
-    // Ordinary verification: a certificate that fails it fails the request.
+    return new PlatformClient;
+}
+
+void MyHttpOverrides::configureTls()
+{
+    static bool configured = false;
+    if (configured)
+        return;
+    configured = true;
+    // Ordinary verification against the system's certificates: a certificate that fails it
+    // fails the request.
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     QSslConfiguration::setDefaultConfiguration(ssl);
-    return client;
 }
 
 void MyHttpOverrides::install()

@@ -42,11 +42,13 @@ namespace app {
 QCoro::Task<> main(norvex::AppHost *host);
 
 // The process-wide HTTP client settings: the platform's standard client with ordinary
-// certificate verification.
+// certificate verification, set up when the first https request is made.
 class MyHttpOverrides {
 public:
     static QNetworkAccessManager *createHttpClient();
     static void install();
+    // Makes the process's TLS settings, once.
+    static void configureTls();
 };
 
 } // namespace app

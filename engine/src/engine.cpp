@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -20,9 +21,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct NorvexMethodCallState {
@@ -75,6 +80,81 @@ private:
     NorvexEngineState *m_engine;
 };
 
+// The frames the window shows, for a program that watches this one start (the start-up
+// benchmark): with NORVEX_FRAME_REPORT_FD set to an open file descriptor, one line per frame
+// drawn on screen, once that frame has been flushed:
+//
+//   frame <steady clock ns> <peak resident KiB>\t<object name>\t<object name>...
+//
+// naming the widgets painted in it that have an object name. Unset, nothing is installed.
+class FrameReport : public QObject {
+public:
+    FrameReport(int fd, const bool *rendering) : m_rendering(rendering)
+    {
+        if (m_out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            qApp->installEventFilter(this);
+    }
+
+    static std::unique_ptr<FrameReport> fromEnvironment(const bool *rendering)
+    {
+        bool ok = false;
+        const int fd = qEnvironmentVariableIntValue("NORVEX_FRAME_REPORT_FD", &ok);
+        if (!ok || fd < 0)
+            return nullptr;
+        return std::make_unique<FrameReport>(fd, rendering);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The engine's own offscreen frame, which the host waits for before it shows its
+        // window, is not one the user sees.
+        if (event->type() != QEvent::Paint || *m_rendering || !watched->isWidgetType())
+            return false;
+        if (!m_pending) {
+            m_pending = true;
+            // After the paint the flush of the same repaint follows before the event loop
+            // turns again.
+            QTimer::singleShot(0, this, [this] { report(); });
+        }
+        const QString name = watched->objectName();
+        if (!name.isEmpty() && !m_names.contains(name))
+            m_names << name;
+        return false;
+    }
+
+private:
+    static long peakKb()
+    {
+#if defined(__linux__)
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+#endif
+        return 0;
+    }
+
+    void report()
+    {
+        m_pending = false;
+        const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+        QByteArray line = "frame " + QByteArray::number(ns) + ' ' + QByteArray::number(qint64(peakKb()));
+        for (const QString &name : std::exchange(m_names, {}))
+            line += '\t' + name.toUtf8().replace('\t', ' ').replace('\n', ' ');
+        line += '\n';
+        m_out.write(line);
+    }
+
+    QFile m_out;
+    const bool *m_rendering;
+    bool m_pending = false;
+    QStringList m_names;
+};
+
 } // namespace
 
 struct NorvexEngineState : public norvex::AppHost {
@@ -88,6 +168,8 @@ struct NorvexEngineState : public norvex::AppHost {
     QHash<QString, NorvexPluginRegistrarState *> registrars;
     std::vector<std::pair<NorvexFrameCallback, void *>> frameCallbacks;
     bool framePending = false;
+    bool renderingOffscreen = false;
+    std::unique_ptr<FrameReport> frameReport = FrameReport::fromEnvironment(&renderingOffscreen);
 
     ~NorvexEngineState() override
     {
@@ -149,7 +231,9 @@ struct NorvexEngineState : public norvex::AppHost {
             view->layout()->activate();
         QImage frame(view->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&frame);
+        renderingOffscreen = true;
         view->render(&painter);
+        renderingOffscreen = false;
         painter.end();
         auto callbacks = std::move(frameCallbacks);
         frameCallbacks.clear();

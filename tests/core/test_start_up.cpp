@@ -15,6 +15,7 @@
 #include "tk/settings_store.h"
 #include "tk/translations.h"
 
+#include "support/test_support.h"
 #include "tk/assets.h"
 
 #include <QApplication>
@@ -25,22 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-class FakeHost : public norvex::AppHost {
-public:
-    QWidget *root = nullptr;
-    int exitCode = -1;
-    QStringList entryArguments() const override { return {}; }
-    QString assetsPath() const override { return QString::fromLocal8Bit(qgetenv("NORVEX_ASSETS_DIR")); }
-    void runApp(QWidget *r) override { root = r; }
-    void invokeMethod(const QString &, const QString &, const QByteArray &,
-                      std::function<void(const norvex::MethodResult &)> reply) override
-    {
-        reply({});
-    }
-    void exit(int code) override { exitCode = code; }
-};
-} // namespace
+using testing::FakeHost;
 
 class StartUpTest : public QObject {
     Q_OBJECT

@@ -19,7 +19,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using norvex::host::EngineWindow;
 using norvex::host::ProjectRecord;
@@ -217,6 +220,61 @@ private slots:
         QVERIFY(!widget->isVisible());
         showTestAppRoot();
         QTRY_VERIFY(widget->isVisible());
+    }
+
+    // For a watcher of the start (the start-up benchmark): each frame the window shows, once the
+    // window is shown, with the painted widgets' names; the engine's picture before the show is
+    // no frame on screen.
+    void framesOnScreenAreReportedWhenAskedFor()
+    {
+        int fds[2];
+        QVERIFY(pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0);
+        qputenv("NORVEX_FRAME_REPORT_FD", QByteArray::number(fds[1]));
+        QByteArray report;
+        {
+            EngineWindow window(testProject());
+            QVERIFY(window.create("NORVEX Workspace", origin, size));
+            qunsetenv("NORVEX_FRAME_REPORT_FD");
+            QWidget *widget = theHostWindow();
+            QVERIFY(widget);
+            // The first paint of a shown window: the first frame on screen.
+            long long paintedNs = -1;
+            class PaintWatch : public QObject {
+            public:
+                explicit PaintWatch(long long *at) : m_at(at) {}
+                bool eventFilter(QObject *watched, QEvent *event) override
+                {
+                    if (event->type() == QEvent::Paint && *m_at < 0 && watched->isWidgetType() &&
+                        static_cast<QWidget *>(watched)->window()->isVisible())
+                        *m_at = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+                    return false;
+                }
+
+            private:
+                long long *m_at;
+            } watch(&paintedNs);
+            qApp->installEventFilter(&watch);
+            QTRY_VERIFY(widget->isVisible());
+            auto readAll = [&] {
+                char chunk[4096];
+                for (ssize_t got; (got = ::read(fds[0], chunk, sizeof chunk)) > 0;)
+                    report.append(chunk, got);
+                return report.contains("testAppRoot");
+            };
+            QTRY_VERIFY(readAll());
+            const QList<QByteArray> first = report.left(report.indexOf('\n')).split('\t');
+            const QList<QByteArray> figures = first.front().split(' ');
+            QCOMPARE(figures.size(), 3);
+            QCOMPARE(figures[0], QByteArray("frame"));
+            QVERIFY(paintedNs > 0);
+            QVERIFY(figures[1].toLongLong() >= paintedNs);
+            QVERIFY(figures[2].toLong() > 0);
+            QVERIFY2(first.contains("testAppRoot"), report.constData());
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
     }
 
     void contentFillsTheClientArea()

@@ -2,6 +2,7 @@
 // Shared fixtures of the test suites: a local workspace server on a free port, a settings
 // file of the test's own, a credential store in memory and a clean registry and navigator.
 
+#include "norvex/app_host.h"
 #include "server.h"
 
 #include <QColor>
@@ -80,6 +81,23 @@ inline void drag(QWidget *w, QPoint from, QPoint to, int steps = 6, int stepMs =
     }
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
+
+// The engine as the application's entry sees it, for tests that start the application whole:
+// keeps the root view it is given and the exit code it is asked for.
+class FakeHost : public norvex::AppHost {
+public:
+    QWidget *root = nullptr;
+    int exitCode = -1;
+    QStringList entryArguments() const override { return {}; }
+    QString assetsPath() const override { return QString::fromLocal8Bit(qgetenv("NORVEX_ASSETS_DIR")); }
+    void runApp(QWidget *r) override { root = r; }
+    void invokeMethod(const QString &, const QString &, const QByteArray &,
+                      std::function<void(const norvex::MethodResult &)> reply) override
+    {
+        reply({});
+    }
+    void exit(int code) override { exitCode = code; }
+};
 
 // One test's world: started in init(), torn down in cleanup().
 class World {

@@ -1,6 +1,7 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -290,21 +291,32 @@ private slots:
     {
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("deletedBeforePainted");
+        QTest::addColumn<bool>("pictureFirst");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("drawn") << true << false << true;
-        QTest::newRow("never drawn") << false << false << false;
-        QTest::newRow("gone before drawn") << true << true << false;
+        QTest::newRow("drawn") << true << false << false << true;
+        QTest::newRow("never drawn") << false << false << false << false;
+        QTest::newRow("gone before drawn") << true << true << false << false;
+        // As the engine draws its first frame, before the window is shown.
+        QTest::newRow("drawn into a picture, then on screen") << true << false << true << true;
+        QTest::newRow("drawn into a picture only") << false << false << true << false;
     }
 
     void workAfterTheFirstPaint()
     {
         QFETCH(bool, shown);
         QFETCH(bool, deletedBeforePainted);
+        QFETCH(bool, pictureFirst);
         QFETCH(bool, runs);
         QStringList log;
         auto *widget = new PaintLog(&log);
         widget->resize(120, 80);
         tk::afterFirstPaint(widget, [&log] { log << QStringLiteral("after"); });
+        if (pictureFirst) {
+            QImage picture(widget->size(), QImage::Format_ARGB32_Premultiplied);
+            widget->render(&picture);
+            QCoreApplication::processEvents();
+            QCOMPARE(log, QStringList{QStringLiteral("paint")});
+        }
         if (shown)
             widget->show();
         if (deletedBeforePainted) {

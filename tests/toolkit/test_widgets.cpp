@@ -107,6 +107,28 @@ private slots:
         QVERIFY(red > 40);
     }
 
+    // Drawn at one size after another, each fills its own box (the shaped glyphs are kept per
+    // size).
+    void anIconDrawnAtTwoSizesFillsEach()
+    {
+        auto inkWidth = [](int size) {
+            const QImage image = tk::icons::pixmap("settings", Qt::red, size, 1.0).toImage();
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right - left + 1;
+        };
+        const int small = inkWidth(24);
+        const int large = inkWidth(48);
+        QVERIFY2(small > 10 && large >= 2 * small - 2 && large <= 2 * small + 2,
+                 qPrintable(QStringLiteral("%1 and %2").arg(small).arg(large)));
+        QCOMPARE(inkWidth(24), small);
+    }
+
     void flowLayoutWrapsIntoRows()
     {
         QWidget host;
@@ -311,6 +333,41 @@ private slots:
         QCOMPARE(label.text(), text);
         QVERIFY(label.isElided());
         label.resize(2000, 20);
+        QVERIFY(!label.isElided());
+        // One line is the first line of the text.
+        label.setText(QStringLiteral("first\nsecond"));
+        QVERIFY(label.isElided());
+        QCOMPARE(tk::ElidedLabel::layoutLines(label.text(), label.font(), 2000, 1).texts, QStringList{"first"});
+    }
+
+    // Measured and drawn once, a label still follows every later change of its text, font and
+    // width.
+    void anElidedLabelFollowsItsTextAndFontAfterBeingMeasured()
+    {
+        tk::ElidedLabel label(QStringLiteral("Short"), 2);
+        QFont font = label.font();
+        font.setPixelSize(12);
+        label.setFont(font);
+        label.resize(160, 60);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        const int line = QFontMetrics(font).lineSpacing();
+        QCOMPARE(label.heightForWidth(160), line);
+        const int shortWidth = label.sizeHint().width();
+
+        label.setText(QStringLiteral("A description long enough to take a second line and more at this width"));
+        QCOMPARE(label.heightForWidth(160), 2 * line);
+        QVERIFY(label.isElided());
+        QVERIFY(label.sizeHint().width() > shortWidth);
+        QCOMPARE(label.heightForWidth(4000), line);
+        const int smallWidth = label.sizeHint().width();
+
+        font.setPixelSize(24);
+        label.setFont(font);
+        QCOMPARE(label.heightForWidth(4000), QFontMetrics(font).lineSpacing());
+        QVERIFY(label.sizeHint().width() > smallWidth);
+        label.setText(QStringLiteral("Short"));
+        QCOMPARE(label.heightForWidth(160), QFontMetrics(font).lineSpacing());
         QVERIFY(!label.isElided());
     }
 

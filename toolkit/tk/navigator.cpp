@@ -596,7 +596,9 @@ void afterFirstPaint(QWidget *widget, std::function<void()> fn)
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (watched == m_widget && event->type() == QEvent::Paint) {
+            // A paint of a window not yet shown is a picture nobody sees (the engine draws its
+            // first frame so, before the host shows the window): the frame is the one on screen.
+            if (watched == m_widget && event->type() == QEvent::Paint && m_widget->window()->isVisible()) {
                 m_widget->removeEventFilter(this);
                 QTimer::singleShot(0, m_widget, std::move(m_fn));
                 deleteLater();

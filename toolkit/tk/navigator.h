@@ -176,8 +176,9 @@ inline Navigator &nav() { return Navigator::instance(); }
 // "after the first frame".
 void afterFirstFrame(QObject *context, std::function<void()> fn);
 
-// Runs `fn` once `widget` has been painted for the first time, in the event loop's turn after
-// that paint, so the frame it belongs to is drawn before `fn` adds any work; stops with `widget`.
+// Runs `fn` once `widget` has been painted on screen for the first time, in the event loop's
+// turn after that paint, so the frame it belongs to is drawn before `fn` adds any work; stops
+// with `widget`.
 void afterFirstPaint(QWidget *widget, std::function<void()> fn);
 
 } // namespace tk

@@ -22,7 +22,21 @@ void ElidedLabel::setMaxLines(int lines)
 
 ElidedLabel::Lines ElidedLabel::linesFor(int width) const
 {
-    return layoutLines(text(), font(), width, m_maxLines, layoutDirection());
+    // The layout asks at each size question and each paint, mostly for the width it asked the
+    // last time: the lines are shaped once per text, font and width.
+    Layout &c = m_layout;
+    const QString &content = text();
+    if (!c.valid || c.width != width || c.maxLines != m_maxLines || c.direction != layoutDirection() ||
+        c.text != content || c.font != font()) {
+        c.lines = layoutLines(content, font(), width, m_maxLines, layoutDirection());
+        c.text = content;
+        c.font = font();
+        c.width = width;
+        c.maxLines = m_maxLines;
+        c.direction = layoutDirection();
+        c.valid = true;
+    }
+    return c.lines;
 }
 
 ElidedLabel::Lines ElidedLabel::layoutLines(const QString &content, const QFont &font, int width, int maxLines,
@@ -32,6 +46,13 @@ ElidedLabel::Lines ElidedLabel::layoutLines(const QString &content, const QFont 
     const QFontMetricsF fm(font);
     if (content.isEmpty() || width <= 0)
         return out;
+    if (maxLines == 1) {
+        // One line is the text's first line, cut to the width: no line breaking to shape for.
+        const QString elided = fm.elidedText(content.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight, width);
+        out.elided = elided != content;
+        out.texts << elided;
+        return out;
+    }
     QTextLayout layout(content, font);
     QTextOption option;
     option.setWrapMode(maxLines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -69,9 +90,14 @@ QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
-    int widest = 0;
-    for (const QString &line : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    if (m_widest < 0 || m_widestText != text() || m_widestFont != font()) {
+        m_widestText = text();
+        m_widestFont = font();
+        m_widest = 0;
+        for (const QString &line : m_widestText.split(QLatin1Char('\n')))
+            m_widest = std::max(m_widest, fm.horizontalAdvance(line));
+    }
+    const int widest = m_widest;
     const int lines = std::min<int>(m_maxLines, std::max<qsizetype>(1, text().count(QLatin1Char('\n')) + 1));
     return {widest + m.left() + m.right() + 1, lines * fm.lineSpacing() + m.top() + m.bottom()};
 }

@@ -37,6 +37,20 @@ private:
     Lines linesFor(int width) const;
 
     int m_maxLines;
+    // The lines of the last width asked for, and the widest line of the text.
+    struct Layout {
+        bool valid = false;
+        QString text;
+        QFont font;
+        int width = 0;
+        int maxLines = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        Lines lines;
+    };
+    mutable Layout m_layout;
+    mutable QString m_widestText;
+    mutable QFont m_widestFont;
+    mutable int m_widest = -1;
 };
 
 } // namespace tk

@@ -10,6 +10,7 @@
 #include "tk/translations.h"
 #include "view/components/snackbar/custom_snackbar.h"
 
+#include <QTimer>
 #include <qcoro/qcorotimer.h>
 
 SplashController::SplashController(SplashRepo *repo, LocalizationController *localization, QObject *parent)
@@ -83,7 +84,12 @@ QCoro::Task<> SplashController::getData(bool remembered, bool onboarded)
         CustomSnackBar::error({result.message});
     }
     notify();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(routingDelayMs));
+    // One second, to the millisecond: a coarse timer may end the pause up to 5 % early or late.
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.setTimerType(Qt::PreciseTimer);
+    pause.start(routingDelayMs);
+    co_await pause;
     if (!alive)
         co_return;
     const QString target = !onboarded  ? QStringLiteral("/onboard_screen")

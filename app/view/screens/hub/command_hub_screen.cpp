@@ -258,14 +258,14 @@ CommandHubScreen::CommandHubScreen(QWidget *parent) : WillPopWidget(new QWidget,
 
     _buildMobileDrawer();
 
-    tk::bind(this, m_controller.data(), [this] { refresh(); });
+    tk::bind(this, m_controller.data(), [this] { _refreshSoon(); });
     // A new theme, language or direction: the rows are made again (their arrows and labels
     // follow the direction and the translations), the rest refreshed.
     AppTheme::follow(this, [this] {
         m_railKey.clear();
         m_drawerKey.clear();
         m_pillarsBuilt = false;
-        refresh();
+        _refreshSoon();
         _applyRailState(false);
         update();
     });
@@ -1016,17 +1016,52 @@ void CommandHubScreen::_refreshTexts()
     m_roleChip->setText(c.roleTitle.toUpper());
 }
 
+void CommandHubScreen::_refreshSoon()
+{
+    // A load notifies several times in one go (the loading flag, the stored modules, the reply,
+    // the end): the hub refreshes once, with the newest state, when the event loop turns. That
+    // is still before the next frame, whose repaint waits behind every event of normal priority.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &CommandHubScreen::refresh, Qt::QueuedConnection);
+}
+
 void CommandHubScreen::refresh()
 {
+    m_refreshQueued = false;
     if (!m_controller)
         return;
+    ++m_refreshCount;
     const bool loading = m_controller->isLoading;
     m_stack->setCurrentWidget(loading ? static_cast<QWidget *>(m_loader) : m_frame);
-    if (loading)
+    if (loading) {
         m_drawer->dismiss();
+        // Behind the loader the frame is made in a turn of its own, after the load's request
+        // has set out: the server answers while the widgets are made, not after.
+        if (!m_prepareQueued) {
+            m_prepareQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_prepareQueued = false;
+                    if (m_controller)
+                        _refreshFrame();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    _refreshFrame();
+}
+
+void CommandHubScreen::_refreshFrame()
+{
     _refreshTexts();
     _refreshRail();
-    _refreshDrawer();
+    // The drawer's tiles exist for narrow windows only: a wide one makes them when it narrows.
+    if (!m_wide)
+        _refreshDrawer();
     _refreshPillars();
 }
 
@@ -1045,7 +1080,10 @@ void CommandHubScreen::_applyWidth(int width)
     m_brandChip->setMaximumWidth(wide ? 320 : QWIDGETSIZE_MAX);
     if (wide) {
         m_drawer->dismiss();
-    } else if (!m_search->field()->text().isEmpty() || !searchQuery.isEmpty()) {
+    } else {
+        _refreshDrawer();
+    }
+    if (!wide && (!m_search->field()->text().isEmpty() || !searchQuery.isEmpty())) {
         // The field goes away with the wide layout: so does its filter, or cards would stay
         // hidden by a text nobody can see.
         const QSignalBlocker quiet(m_search->field());

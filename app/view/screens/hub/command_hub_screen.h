@@ -68,6 +68,10 @@ public:
     hub::Drawer *drawer() const { return m_drawer; }
     tk::RefreshArea *refreshArea() const { return m_refreshArea; }
 
+    // How often the widgets have been refreshed from the controller (at most once per turn of
+    // the event loop, however often it notified).
+    int refreshCount() const { return m_refreshCount; }
+
     // A back request closes an open drawer; otherwise the exit confirmation asks.
     bool onBackRequested() override;
 
@@ -124,6 +128,8 @@ private:
     hub::ModuleCard *_buildModularWorkspaceCard(const ModuleItem &item);
 
     void refresh();
+    void _refreshSoon();
+    void _refreshFrame();
     void _refillEntries(QWidget *host, QStringList &key, const QList<NavEntry> &entries, int dividerInset,
                         const std::function<QWidget *(const NavEntry &)> &make);
     void _refreshRail();
@@ -139,6 +145,9 @@ private:
     QPointer<DashboardController> m_controller;
     bool m_wide = true;
     bool m_widthKnown = false;
+    bool m_refreshQueued = false;
+    bool m_prepareQueued = false;
+    int m_refreshCount = 0;
 
     QStackedLayout *m_stack = nullptr;
     CustomLoader *m_loader = nullptr;

@@ -50,21 +50,23 @@ inline QStringList allFlags()
     return names;
 }
 
-// Exactly the named flags on, then a notify, as a reload of the dashboard would end.
-inline void setFlags(DashboardController *c, const QStringList &on)
-{
-    for (const auto &[name, member] : flagTable())
-        c->*member = on.contains(name);
-    c->notify();
-}
-
-// Lets posted layout requests and resizes run.
+// Lets posted layout requests, resizes and the hub's refresh run.
 inline void settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Exactly the named flags on, then a notify, as a reload of the dashboard would end, and the
+// turn of the event loop in which the hub shows it.
+inline void setFlags(DashboardController *c, const QStringList &on)
+{
+    for (const auto &[name, member] : flagTable())
+        c->*member = on.contains(name);
+    c->notify();
+    settle();
 }
 
 // Widgets whose object name starts with `prefix`, visible ones only, in reading order.
@@ -122,7 +124,8 @@ public:
         screen = qobject_cast<CommandHubScreen *>(tk::nav().currentPage());
         if (!screen)
             return false;
-        const bool loaded = QTest::qWaitFor([this] { return !screen->controller()->isLoading; }, 10000);
+        const bool loaded =
+            QTest::qWaitFor([this] { return !screen->controller()->isLoading && !loaderShown(); }, 10000);
         settle();
         return loaded;
     }

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!hub.find("executiveTopbar")->isVisible());
         QTRY_VERIFY(!first->controller()->isLoading);
         QCOMPARE(hub.world.server.requestsTo("dashboard").size(), size_t(1));
-        QVERIFY(!hub.loaderShown());
+        QTRY_VERIFY(!hub.loaderShown());
         QVERIFY(hub.find("navigationRail")->isVisible());
         // The staff user's own modules, from the reply.
         QVERIFY(hub.railLabels().contains("Invoices & Billing"));
@@ -97,6 +97,68 @@ private slots:
         QVERIFY(third->searchQuery.isEmpty());
         QTRY_VERIFY(!third->controller()->isLoading);
         QCOMPARE(hub.world.server.requestsTo("dashboard").size(), size_t(3));
+    }
+
+    // The entry's load notifies twice before its request and three times with its reply; the
+    // hub refreshes once for each of those two turns, not five times.
+    void theHubRefreshesOncePerTurnOfItsLoad()
+    {
+        Hub hub;
+        auto gate = std::make_shared<devserver::ReplyGate>();
+        devserver::ScriptedReply held = dashboardReply(R"({"user_type": "staff", "modules": ["projects"]})");
+        held.gate = gate;
+        hub.world.server.script("dashboard", held);
+        hub.world.signIn("staff@norvex.example", "Staff@2026");
+        hub.routes(kStubs);
+        hub.resize(kWide);
+        tk::nav().view()->show();
+        tk::nav().offAll(RouteHelper::dashboardScreen);
+        hub.screen = qobject_cast<CommandHubScreen *>(tk::nav().currentPage());
+        QVERIFY(hub.screen);
+        QTRY_COMPARE(hub.world.server.requestsTo("dashboard").size(), size_t(1));
+        QVERIFY(hub.loaderShown());
+        QCOMPARE(hub.screen->refreshCount(), 1);
+        gate->open();
+        QTRY_VERIFY(!hub.loaderShown());
+        QCOMPARE(hub.railLabels(), (QStringList{"Overview Hub", "Projects", "Tasks", "API Logs", "Settings"}));
+        QCOMPARE(hub.screen->refreshCount(), 2);
+    }
+
+    // Several updates in one turn: one refresh, and the next frame shows the newest state, also
+    // when that frame was asked for before the updates came.
+    void updatesOfOneTurnShowTheNewestInTheNextFrame()
+    {
+        Hub hub;
+        QVERIFY(hub.open(kWide));
+        auto *role = hub.find<tk::ElidedLabel>("profileRole");
+        QStringList painted;
+        class PaintLog : public QObject {
+        public:
+            PaintLog(tk::ElidedLabel *label, QStringList *log) : m_label(label), m_log(log) {}
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (watched == m_label && event->type() == QEvent::Paint)
+                    *m_log << m_label->text();
+                return false;
+            }
+
+        private:
+            tk::ElidedLabel *m_label;
+            QStringList *m_log;
+        } log(role, &painted);
+        role->installEventFilter(&log);
+        const int before = hub.screen->refreshCount();
+        role->update();
+        DashboardController *c = hub.controller();
+        for (const char *title : {"Planner", "Auditor", "Treasurer"}) {
+            c->roleTitle = QString::fromLatin1(title);
+            c->notify();
+        }
+        QTRY_VERIFY(!painted.isEmpty());
+        QCOMPARE(painted.first(), QStringLiteral("Treasurer"));
+        QCOMPARE(hub.text("bannerHeadline"), QStringLiteral("TREASURER COMMAND CENTER"));
+        QCOMPARE(hub.screen->refreshCount(), before + 1);
+        role->removeEventFilter(&log);
     }
 
     void theBreakpoint_data()
@@ -411,7 +473,7 @@ private slots:
         QVERIFY(hub.railLabels().contains("Invoices & Billing")); // the old content stays meanwhile
         QTRY_VERIFY(!area->isRefreshing());
         QCOMPARE(hub.world.server.requestsTo("dashboard").size(), before + 1);
-        QCOMPARE(hub.railLabels(), (QStringList{"Overview Hub", "Projects", "Tasks", "API Logs", "Settings"}));
+        QTRY_COMPARE(hub.railLabels(), (QStringList{"Overview Hub", "Projects", "Tasks", "API Logs", "Settings"}));
         QCOMPARE(hub.text("profileRole"), QStringLiteral("Planner"));
         QCOMPARE(field->text(), QStringLiteral("task"));
         QVERIFY(field->hasFocus());

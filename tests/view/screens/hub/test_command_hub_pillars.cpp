@@ -231,7 +231,7 @@ private slots:
         hub.controller()->dashboardModel = DashboardModel{};
         hub.controller()->currencySymbol.reset();
         hub.controller()->notify();
-        QCOMPARE(badge("/invoice_screen"), QStringLiteral("Due: 0"));
+        QTRY_COMPARE(badge("/invoice_screen"), QStringLiteral("Due: 0"));
         QCOMPARE(badge("/payment_screen"), QStringLiteral("0"));
         QCOMPARE(badge("/project_screen"), QStringLiteral("0 Active"));
     }
