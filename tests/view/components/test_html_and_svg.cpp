@@ -450,6 +450,29 @@ private slots:
         QVERIFY(view->plainText().endsWith(QStringLiteral("\u2026")));
     }
 
+    // Whether laid out here, by a worker within the wait before the spinner shows, or by a
+    // worker after it, the content given is told prepared once.
+    void eachContentIsToldPreparedOnce_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("laid out at once") << QStringLiteral("<p>Terms</p>");
+        for (int paragraphs : {80, 120, 200})
+            QTest::newRow(qPrintable(QStringLiteral("%1 paragraphs on a worker").arg(paragraphs))) << filler(paragraphs);
+        QTest::newRow("a long content on a worker") << filler(8000);
+    }
+
+    void eachContentIsToldPreparedOnce()
+    {
+        QFETCH(QString, html);
+        tk::HtmlView view;
+        QSignalSpy prepared(&view, &tk::HtmlView::prepared);
+        view.setHtml(html);
+        QTRY_VERIFY(!view.isPreparing());
+        settleWorker();
+        QCOMPARE(prepared.count(), 1);
+        QVERIFY(!view.plainText().isEmpty());
+    }
+
     void aNewerContentWinsOverOneStillPrepared()
     {
         tk::HtmlView view;

@@ -820,7 +820,9 @@ void HtmlView::setHtml(const QString &html)
 {
     m_html = html;
     restart();
-    if (!m_job)
+    // A content on a worker tells it is shown when it is, also when the worker was done within
+    // the short wait before the spinner: only a content laid out here is told here.
+    if (!m_job && m_atOnce)
         emit prepared();
 }
 
