@@ -28,12 +28,12 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One request as the client sent it.
 struct LoggedRequest {
-    std::string method;
+    std::string method{};
     std::string path;  // the full path, "/customersapi/login"
     std::string query; // the raw query, without "?"
     std::multimap<std::string, std::string> headers; // names in lower case
     Fields form;       // URL-encoded form fields of the body, in order
-    std::string body;
+    std::string body{};
 
     std::string header(const std::string &lowerName) const;
     bool hasHeader(const std::string &lowerName) const { return headers.count(lowerName) != 0; }
@@ -57,7 +57,7 @@ struct ScriptedReply {
     std::string body;
     // Empty: no Content-Type header at all.
     std::string contentType = "application/json; charset=utf-8";
-    Fields headers;
+    Fields headers{};
     int delayMs = 0;
     // Sends the status line and headers, then closes the connection in the middle of the body
     // (with `chunked`, after the chunks of its first half, the last chunk never sent).
@@ -70,7 +70,7 @@ struct ScriptedReply {
     // along, as some proxies send both): its size is known only at its end.
     bool chunked = false;
     // Sent only once the gate is open (or the server stops); shared by every request it answers.
-    std::shared_ptr<ReplyGate> gate;
+    std::shared_ptr<ReplyGate> gate{};
     // With `drop` and without `chunked`: the length the headers announce; 0: 1 KiB more than
     // the body.
     std::size_t announcedLength = 0;

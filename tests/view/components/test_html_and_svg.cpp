@@ -128,12 +128,20 @@ int frameDepth(QTextFrame *frame)
     return deepest + 1;
 }
 
-// The content has been reduced, and the browser's layout in steps has reached its end.
-bool laidOutWhole(const tk::HtmlView &view)
-{
-    const QTextLayout *last = view.document()->lastBlock().layout();
-    return !view.isPreparing() && last && last->lineCount() > 0;
-}
+// A view in a page's column, shown, as the callers place it.
+struct ViewInAColumn {
+    QWidget window;
+    tk::HtmlView *view = new tk::HtmlView;
+
+    ViewInAColumn()
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        column->addStretch(1);
+        window.resize(420, 600);
+        window.show();
+    }
+};
 
 // Holds every worker of the pool the view's layouts go to, so that nothing given to a worker
 // runs until it goes: what the view shows meanwhile was made on the UI thread.
@@ -430,14 +438,9 @@ private slots:
 
     void aLongContentIsPreparedOnTheWorker()
     {
-        QWidget page;
-        auto *column = new QVBoxLayout(&page);
-        auto *view = new tk::HtmlView;
-        column->addWidget(view);
-        column->addStretch(1);
-        page.resize(420, 600);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ViewInAColumn page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        tk::HtmlView *view = page.view;
         QSignalSpy prepared(view, &tk::HtmlView::prepared);
 
         view->setHtml(QStringLiteral("<h2>Terms</h2>") + filler(8000));
@@ -549,14 +552,9 @@ private slots:
     // A small content given while a large one is still prepared ends the spinner.
     void aSmallContentAfterALargeOneEndsTheSpinner()
     {
-        QWidget page;
-        auto *column = new QVBoxLayout(&page);
-        auto *view = new tk::HtmlView;
-        column->addWidget(view);
-        column->addStretch(1);
-        page.resize(420, 600);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ViewInAColumn page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        tk::HtmlView *view = page.view;
         auto *spinner = view->findChild<QWidget *>(QStringLiteral("htmlViewSpinner"));
         QSignalSpy prepared(view, &tk::HtmlView::prepared);
         {

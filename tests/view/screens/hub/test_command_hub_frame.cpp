@@ -37,11 +37,6 @@ const QStringList kAllFlagDrawer{"POS Terminal",     "Invoices & Billing", "Part
                                  "Procurement & POs", "Shift Attendance",  "Business Expenses",  "Store Orders",
                                  "Support Tickets",   "VYN Copilot AI",    "Settings"};
 
-void expectIgnoredNavigation(const QString &route)
-{
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Navigation to %1 ignored").arg(route)));
-}
-
 devserver::ScriptedReply dashboardReply(const std::string &data, int delayMs = 0)
 {
     devserver::ScriptedReply r;
