@@ -28,7 +28,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One request as the client sent it.
 struct LoggedRequest {
-    std::string method{};
+    std::string method;
     std::string path;  // the full path, "/customersapi/login"
     std::string query; // the raw query, without "?"
     std::multimap<std::string, std::string> headers; // names in lower case
@@ -65,7 +65,7 @@ struct ScriptedReply {
     // How many requests it answers; -1: until cleared.
     int times = -1;
     // Only requests of this method ("GET", "POST" ...); "" answers every method.
-    std::string method;
+    std::string method{};
     // Sends the body in chunks, with no Content-Length of its own (one given in `headers` goes
     // along, as some proxies send both): its size is known only at its end.
     bool chunked = false;
