@@ -5,7 +5,11 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "support/test_support.h"
+#include "tk/widgets/html_view.h"
+#include "tk/widgets/icons.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +75,24 @@ QColor at(const QImage &image, int x, int y)
 QColor opaque(const QColor &c)
 {
     return QColor(c.red(), c.green(), c.blue());
+}
+
+using testing::markPixels;
+
+// A pixel of the gold accent, as a glyph or text in it is drawn.
+bool goldish(const QColor &c)
+{
+    const QColor g = ColorResources::gold;
+    return std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) + std::abs(c.blue() - g.blue()) < 60;
+}
+
+int goldPixels(const QImage &image, const QRect &within)
+{
+    int n = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            n += goldish(at(image, x, y));
+    return n;
 }
 
 } // namespace
@@ -171,18 +193,58 @@ private slots:
             return t;
         });
         QTest::newRow("plain text edit") << Make([] { return new QPlainTextEdit(QStringLiteral("note")); });
+        QTest::newRow("gold button with dark text") << Make([] {
+            auto *b = new QPushButton(QStringLiteral("Save Server"));
+            AppStyle::setLook(b, {.text = QColor(0x11, 0x11, 0x11),
+                                  .box = {.fill = ColorResources::gold, .radius = 8, .padding = QMargins(20, 9, 20, 9)}});
+            return b;
+        });
+        QTest::newRow("link without room of its own") << Make([] {
+            auto *b = new QPushButton(QStringLiteral("Sign In"));
+            b->setFlat(true);
+            AppStyle::setLook(b, {.text = ColorResources::gold,
+                                  .box = {.padding = QMargins(0, 2, 0, 2)},
+                                  .focusText = ColorResources::secondaryHeader});
+            return b;
+        });
+        QTest::newRow("check box that is set") << Make([] {
+            auto *c = new QCheckBox(QStringLiteral("Remember Me"));
+            c->setChecked(true);
+            return c;
+        });
+        QTest::newRow("icon button") << Make([] { return new tk::IconButton(QStringLiteral("arrow_back"), ColorResources::gold, 20); });
+        QTest::newRow("text the keyboard selects in") << Make([] {
+            auto *l = new QLabel(QStringLiteral("https://example.com/customersapi/tickets"));
+            l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            return l;
+        });
+        QTest::newRow("text of the HTML view") << Make([] {
+            auto *v = new tk::HtmlView;
+            v->setHtml(QStringLiteral("<p>Terms of the contract</p>"));
+            return v;
+        });
+        QTest::newRow("scroll area that is the one way to scroll") << Make([] {
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            auto *text = new QLabel(QStringLiteral("A long text\n").repeated(12));
+            scroll->setWidget(text);
+            return scroll;
+        });
     }
 
     void keyboardFocusShowsOnEveryControl()
     {
         QFETCH(Make, make);
         QWidget *w = make();
-        w->setFocusPolicy(Qt::StrongFocus);
+        if (!qobject_cast<QScrollArea *>(w) && !qobject_cast<tk::HtmlView *>(w))
+            w->setFocusPolicy(Qt::StrongFocus);
         Stage stage(w, {260, 90});
         const QImage before = stage.picture();
         QTest::keyClick(&stage.window, Qt::Key_Tab);
-        QTRY_VERIFY(w->hasFocus());
-        QVERIFY(stage.picture() != before);
+        QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+        // A mark that stands 3:1 against what was there, not a shade of it.
+        QVERIFY2(markPixels(stage.picture(), before) >= 12,
+                 qPrintable(QString::number(markPixels(stage.picture(), before)) + QStringLiteral(" px of 3:1")));
     }
 
     // The input box: its fill, its border at rest and, focused, gold; in the dark theme the
@@ -329,6 +391,91 @@ private slots:
             stage.window.grab(QRect(label->mapTo(&stage.window, QPoint(0, 0)), label->size())).toImage();
         QCOMPARE(at(picture, 4, label->height() / 2), QColor(0xEF, 0xF6, 0xFF));
         QCOMPARE(at(picture, 0, label->height() / 2), QColor(0xBF, 0xDB, 0xFE));
+    }
+
+    // The open list of a drop-down: the entry the arrow keys are on stands out plainly from the
+    // list, and the chosen one carries a gold mark, in both themes and both directions.
+    void anOpenListShowsItsHighlightedAndChosenEntries_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("light, right to left") << false << true;
+        QTest::newRow("dark, right to left") << true << true;
+    }
+    void anOpenListShowsItsHighlightedAndChosenEntries()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, rightToLeft);
+        AppTheme::apply(dark);
+        qApp->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        auto *box = new QComboBox;
+        box->addItems({QStringLiteral("Minor"), QStringLiteral("Major"), QStringLiteral("Critical")});
+        box->setCurrentIndex(1);
+        Stage stage(box, {260, 60});
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Down); // onto "Critical"
+        QTRY_COMPARE(list->currentIndex().row(), 2);
+        const QImage picture = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect plain = list->visualRect(list->model()->index(0, 0));
+        const QRect chosen = list->visualRect(list->model()->index(1, 0));
+        const QRect highlighted = list->visualRect(list->model()->index(2, 0));
+        const int side = rightToLeft ? picture.width() - 7 : 6;
+        const QColor listFill = at(picture, side, plain.center().y());
+        const double highlight = testing::contrastRatio(at(picture, side, highlighted.center().y()), listFill);
+        QVERIFY2(highlight >= 3.0, qPrintable(QStringLiteral("highlight at %1:1").arg(highlight, 0, 'f', 2)));
+        QVERIFY(goldPixels(picture, chosen) > 20);
+        QCOMPARE(goldPixels(picture, plain), 0);
+        box->hidePopup();
+    }
+
+    // A scroll area is a Tab stop only while it is the keyboard's one way to scroll what it
+    // holds: while that holds no control and is larger than the area. Then its focus shows.
+    void aScrollAreaTakesTabOnlyAsTheWayToScroll_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("withButton");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("long text alone") << 20 << false << true;
+        QTest::newRow("short text alone") << 1 << false << false;
+        QTest::newRow("long text with a button") << 20 << true << false;
+    }
+    void aScrollAreaTakesTabOnlyAsTheWayToScroll()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, withButton);
+        QFETCH(bool, stop);
+        auto *host = new QWidget;
+        auto *row = new QVBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *before = new QPushButton(QStringLiteral("Back"));
+        row->addWidget(before);
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->addWidget(new QLabel(QStringLiteral("Line\n").repeated(lines).trimmed()));
+        QPushButton *inside = withButton ? new QPushButton(QStringLiteral("Open")) : nullptr;
+        if (inside)
+            column->addWidget(inside);
+        scroll->setWidget(content);
+        row->addWidget(scroll, 1);
+        Stage stage(host, {260, 160});
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QCOMPARE(next == scroll, stop);
+        if (inside)
+            QCOMPARE(next, inside);
+        if (stop) {
+            // The ring over the area's edge, where the page showed before.
+            const QImage focused = stage.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            scroll->clearFocus();
+            QTRY_VERIFY(markPixels(focused, stage.window.grab().toImage().convertToFormat(QImage::Format_RGB32)) >= 100);
+        }
     }
 };
 

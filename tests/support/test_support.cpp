@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <boost/json.hpp>
+#include <cmath>
 
 namespace testing {
 
@@ -27,6 +28,32 @@ devserver::ScriptedReply pictureReply(QSize size, const QColor &color)
     devserver::ScriptedReply r = reply(200, bytes.toStdString());
     r.contentType = "image/png";
     return r;
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int markPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 0;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            n += p[x] != q[x] && contrastRatio(QColor(p[x]), QColor(q[x])) >= 3.0;
+    }
+    return n;
 }
 
 World::World()

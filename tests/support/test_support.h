@@ -6,6 +6,7 @@
 #include "server.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSize>
 #include <QTemporaryDir>
@@ -60,6 +61,13 @@ inline devserver::ScriptedReply dropped()
     r.drop = true;
     return r;
 }
+
+// The contrast of two colours as the accessibility guidelines measure it, 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// How many pixels of two pictures of one size differ by 3:1 or more (0 for sizes that differ):
+// the mark that a change such as the keyboard's focus leaves, not a shade of what was there.
+int markPixels(const QImage &a, const QImage &b);
 
 // A mouse drag as a hand makes it: the pointer's screen position does not follow the widget
 // as it moves under it. The events carry timestamps `stepMs` apart, so a drag can be slow (no

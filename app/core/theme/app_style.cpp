@@ -1,7 +1,9 @@
 #include "core/theme/app_style.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
+#include "tk/widgets/scroll_focus.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -412,6 +414,10 @@ ButtonBox buttonBox(const QStyleOptionButton *opt, const QWidget *w)
     return b;
 }
 
+// The room a button keeps around its label: its border and padding, and never less than the
+// keyboard's focus ring needs, so that the ring stays clear of the label.
+constexpr int kFocusRingRoom = 3;
+
 QMargins buttonRoom(const QStyleOption *opt, const QWidget *w)
 {
     QStyleOptionButton plain;
@@ -419,7 +425,24 @@ QMargins buttonRoom(const QStyleOption *opt, const QWidget *w)
         plain = *b;
     plain.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus | QStyle::State_Sunken);
     const ButtonBox b = buttonBox(&plain, w);
-    return bordered(b.frame.widths[Left], b.padding);
+    const QMargins room = bordered(b.frame.widths[Left], b.padding);
+    return QMargins(std::max(room.left(), kFocusRingRoom), std::max(room.top(), kFocusRingRoom),
+                    std::max(room.right(), kFocusRingRoom), std::max(room.bottom(), kFocusRingRoom));
+}
+
+bool keyboardFocused(const QStyleOption *opt)
+{
+    return (opt->state & QStyle::State_HasFocus) && (opt->state & QStyle::State_KeyboardFocusChange);
+}
+
+// A button with the keyboard's focus: the ring over its whole box, against the button's fill.
+void paintButtonFocus(QPainter *p, const QStyleOption *opt, const QWidget *w)
+{
+    auto *btn = qstyleoption_cast<const QStyleOptionButton *>(opt);
+    if (!btn || !keyboardFocused(btn))
+        return;
+    const ButtonBox b = buttonBox(btn, w);
+    tk::paintFocusRing(*p, btn->rect, std::max(b.frame.radius, 4), b.fill);
 }
 
 // Tabs: the theme's, or the bar's own.
@@ -655,6 +678,76 @@ void applyCalendarLook(QCalendarWidget *calendar)
     }
 }
 
+// The focused tab of a tab bar: the ring around the tab.
+void paintTabFocus(QPainter *p, const QStyleOption *opt, const QWidget *w)
+{
+    if (!keyboardFocused(opt))
+        return;
+    const QColor fill = tabLookOf(w).focusFill.isValid() ? tabLookOf(w).focusFill : tabLookOf(w).tabFill;
+    tk::paintFocusRing(*p, opt->rect, 6, fill);
+}
+
+// A check box or a radio button: the ring around its indicator, dark on a set (gold) one.
+void paintIndicatorFocus(QPainter *p, const QStyleOption *opt, const QWidget *w, bool radio)
+{
+    if (!keyboardFocused(opt))
+        return;
+    const int size = indicatorSize(w, radio);
+    const QRect box = QStyle::alignedRect(opt->direction, Qt::AlignLeft | Qt::AlignVCenter, QSize(size, size), opt->rect);
+    const bool on = opt->state & QStyle::State_On;
+    tk::paintFocusRing(*p, box, radio ? box.width() / 2.0 : 4, on ? theme().primary : QColor());
+}
+
+// An entry of a combo box's open list. The highlighted one (under the pointer or the arrow
+// keys) is gold with dark text, the chosen one has gold text and a check mark at its end, so that
+// both stand out plainly on the list in either theme.
+void paintComboEntry(QPainter *p, const QStyleOptionMenuItem *mi)
+{
+    const AppTheme::Data &t = theme();
+    if (mi->menuItemType == QStyleOptionMenuItem::Separator) {
+        p->fillRect(mi->rect.adjusted(8, mi->rect.height() / 2, -8, -(mi->rect.height() - mi->rect.height() / 2 - 1)),
+                    t.inputBorder);
+        return;
+    }
+    const bool enabled = mi->state & QStyle::State_Enabled;
+    const bool highlighted = enabled && (mi->state & QStyle::State_Selected);
+    const bool chosen = mi->checked;
+    if (highlighted)
+        paintFrame(p, mi->rect.adjusted(2, 1, -2, -1), t.primary, uniform(QColor(), 0, 4));
+    QColor ink = t.bodyText;
+    if (!enabled)
+        ink = t.hint;
+    else if (highlighted)
+        ink = QColor(0x11, 0x11, 0x11);
+    else if (chosen)
+        ink = t.primary;
+    constexpr int kSide = 10, kMark = 18;
+    const QRect check = QStyle::visualRect(mi->direction, mi->rect,
+                                           QRect(mi->rect.right() - kSide - kMark + 1, mi->rect.top(), kMark, mi->rect.height()));
+    if (chosen)
+        paintGlyph(p, check, QStringLiteral("check"), ink, kMark);
+    QFont font = mi->font;
+    if (chosen)
+        font.setWeight(QFont::DemiBold);
+    const QRect text = QStyle::visualRect(mi->direction, mi->rect,
+                                          mi->rect.adjusted(kSide, 0, -(kSide + kMark + 6), 0));
+    p->save();
+    p->setFont(font);
+    p->setPen(ink);
+    // The painter mirrors the start of the line right to left.
+    p->drawText(text, int(Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine),
+                QFontMetrics(font).elidedText(mi->text, Qt::ElideRight, text.width()));
+    p->restore();
+}
+
+// A label the keyboard can select text in shows the ring while it has the focus.
+void paintLabelFocus(QPainter *p, const QStyleOption *opt, const QWidget *w)
+{
+    auto *label = qobject_cast<const QLabel *>(w);
+    if (label && (label->textInteractionFlags() & Qt::TextSelectableByKeyboard) && keyboardFocused(opt))
+        tk::paintFocusRing(*p, opt->rect, 6);
+}
+
 } // namespace
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
@@ -779,6 +872,9 @@ void AppStyle::polish(QWidget *w)
     applyTheme(w);
     if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
         polishScrollArea(area);
+    // A scroll area takes a Tab stop only where it is the keyboard's way to scroll.
+    if (auto *scroll = qobject_cast<QScrollArea *>(w))
+        tk::followScrollFocus(scroll);
     // The content of a scroll area (the viewport's child) is transparent too.
     if (QWidget *viewport = w->parentWidget()) {
         if (auto *scroll = qobject_cast<QScrollArea *>(viewport->parentWidget()); scroll && scroll->viewport() == viewport)
@@ -1284,6 +1380,16 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt, 
         return;
     case PE_FrameMenu:
         return;
+    case PE_FrameFocusRect:
+        // Buttons, tabs, check boxes and radio buttons draw the ring themselves; the current
+        // item of a list, a table or a calendar takes it while the keyboard moves the focus.
+        if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QTabBar *>(w))
+            return;
+        if (w && w->window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            auto *focus = qstyleoption_cast<const QStyleOptionFocusRect *>(opt);
+            tk::paintFocusRing(*p, opt->rect, 4, focus ? focus->backgroundColor : QColor());
+        }
+        return;
     case PE_FrameTabBarBase:
         // The base style's line, under a bar that keeps its own background (or none).
         if (auto *base = qstyleoption_cast<const QStyleOptionTabBarBase *>(opt)) {
@@ -1311,6 +1417,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
     switch (element) {
     case CE_PushButton:
         QCommonStyle::drawControl(element, opt, p, w);
+        paintButtonFocus(p, opt, w);
         return;
     case CE_PushButtonBevel:
         if (auto *btn = qstyleoption_cast<const QStyleOptionButton *>(opt)) {
@@ -1340,6 +1447,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
     case CE_CheckBox:
     case CE_RadioButton:
         QCommonStyle::drawControl(element, opt, p, w);
+        paintIndicatorFocus(p, opt, w, element == CE_RadioButton);
         return;
     case CE_CheckBoxLabel:
     case CE_RadioButtonLabel:
@@ -1352,6 +1460,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
         return;
     case CE_TabBarTab:
         QCommonStyle::drawControl(element, opt, p, w);
+        paintTabFocus(p, opt, w);
         return;
     case CE_TabBarTabShape:
         if (auto *tab = qstyleoption_cast<const QStyleOptionTab *>(opt)) {
@@ -1418,6 +1527,11 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
     case CE_ShapedFrame:
         if (qobject_cast<const QAbstractScrollArea *>(w))
             return;
+        if (qobject_cast<const QLabel *>(w)) {
+            QProxyStyle::drawControl(element, opt, p, w);
+            paintLabelFocus(p, opt, w);
+            return;
+        }
         break;
     case CE_ScrollBarAddLine:
     case CE_ScrollBarSubLine:
@@ -1460,20 +1574,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
         }
         return;
     case CE_MenuItem:
-        // A combo box's open menu: the base style's items in the box's colours, the one under the
-        // pointer on the input fill.
         if (qobject_cast<const QComboBox *>(w)) {
-            if (auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
-                QStyleOptionMenuItem item(*mi);
-                const bool selected = item.state & State_Selected;
-                const QColor fill = selected ? t.inputFill : QColor(Qt::transparent);
-                for (auto role : {QPalette::Button, QPalette::Window})
-                    item.palette.setColor(role, fill);
-                item.palette.setColor(QPalette::Highlight, t.inputFill);
-                for (auto role : {QPalette::HighlightedText, QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-                    item.palette.setColor(role, t.bodyText);
-                QProxyStyle::drawControl(element, &item, p, w);
-            }
+            if (auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt))
+                paintComboEntry(p, mi);
             return;
         }
         if (auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {

@@ -1,6 +1,7 @@
 #include "view/components/action_button_icon_widget.h"
 
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 
 #include <QPainter>
@@ -32,11 +33,13 @@ void ActionButtonIconWidget::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF square(rtl ? 10 : 0, 0, 35, 35);
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, isDown() ? 46 : 22));
         p.drawRoundedRect(square, 8, 8);
     }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, square, 8);
     const qreal s = 21.875;
     tk::icons::paint(p, QRectF(square.center().x() - s / 2, square.center().y() - s / 2, s, s),
                      QStringLiteral("settings"), Qt::white);

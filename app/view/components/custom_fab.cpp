@@ -1,6 +1,7 @@
 #include "view/components/custom_fab.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/components/my_utils.h"
@@ -133,10 +134,9 @@ void CustomFAB::paintEvent(QPaintEvent *)
         p.setBrush(look::withAlpha(m_foreground, isDown() ? 0.2 : 0.1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(look::withAlpha(m_foreground, 0.6), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.height() / 2 - 2, r.height() / 2 - 2);
+    if (tk::showsFocusRing(this)) {
+        tk::paintFocusRing(p, r, std::min<qreal>(30, r.height() / 2),
+                           m_background.isValid() ? m_background : AppTheme::current().primary);
         p.setPen(Qt::NoPen);
     }
     if (text().isEmpty()) {

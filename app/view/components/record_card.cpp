@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 
@@ -440,11 +441,8 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     paintBox(p, box, card, state, rtl, theme.card);
-    if (state.focused) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.8), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), card.radius, card.radius);
-    }
+    if (state.focused)
+        tk::paintFocusRing(p, box, card.radius);
 
     // The texts are laid out once for the box's width and direction; the box only moves.
     using Laid = PreparedCard::Laid;

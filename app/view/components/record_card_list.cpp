@@ -1,6 +1,7 @@
 #include "view/components/record_card_list.h"
 
 #include "tk/widgets/accessible.h"
+#include "tk/widgets/focus_ring.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ public:
         const auto *model = static_cast<const RecordCardModel *>(index.model());
         RecordCardPainter::State state;
         state.hovered = option.state & QStyle::State_MouseOver;
-        state.focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+        state.focused = (option.state & QStyle::State_HasFocus) && tk::showsFocusRing(option.widget);
         state.pressed = m_pressedRow == index.row();
         model->paint(*painter, index.row(), cardBox(option.rect), state, option.direction);
     }
@@ -236,7 +237,7 @@ void RecordCardWidget::paintEvent(QPaintEvent *)
     RecordCardPainter::State state;
     state.hovered = underMouse();
     state.pressed = m_pressed;
-    state.focused = hasFocus();
+    state.focused = tk::showsFocusRing(this);
     RecordCardPainter::paint(painter, QRectF(rect()), m_card, state, layoutDirection());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "view/components/look.h"
 
 #include <QPainter>
@@ -66,11 +67,8 @@ void RoundedButton::paintEvent(QPaintEvent *)
         p.setBrush(look::withAlpha(m_textColor, isDown() ? 0.18 : 0.08));
         p.drawRoundedRect(r, 10, 10);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(look::withAlpha(m_textColor, 0.6), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 8.5, 8.5);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, r, 10, m_color);
     p.setPen(m_textColor);
     p.setFont(font());
     const QRectF textArea = r.adjusted(std::min<qreal>(m_hPad, r.width() / 4), 0, -std::min<qreal>(m_hPad, r.width() / 4), 0);

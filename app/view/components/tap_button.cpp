@@ -1,6 +1,7 @@
 #include "view/components/tap_button.h"
 
 #include "core/utils/color_resources.h"
+#include "tk/widgets/focus_ring.h"
 #include "view/components/look.h"
 
 #include <QKeyEvent>
@@ -19,11 +20,8 @@ void TapButton::paintHoverAndFocus(QPainter &p, const QRectF &box, qreal radius)
         p.setBrush(QColor(255, 255, 255, isDown() ? 22 : 12));
         p.drawRoundedRect(box, radius, radius);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.7), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, radius, radius);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box, radius);
 }
 
 void TapButton::keyPressEvent(QKeyEvent *event)

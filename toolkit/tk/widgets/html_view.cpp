@@ -1,5 +1,7 @@
 #include "tk/widgets/html_view.h"
 
+#include "tk/widgets/focus_ring.h"
+
 #include "tk/widgets/accessible.h"
 #include "tk/widgets/html_reducer.h"
 #include "tk/widgets/spinners.h"
@@ -510,6 +512,11 @@ void HtmlCanvas::paintEvent(QPaintEvent *event)
         context.selections.append(selected);
     }
     m_document->documentLayout()->draw(&painter, context);
+    // The text with the keyboard's focus has the gold frame of every focused control.
+    if (showsFocusRing(this)) {
+        painter.setClipping(false);
+        paintFocusRing(painter, rect(), 6);
+    }
 }
 
 void HtmlCanvas::mousePressEvent(QMouseEvent *event)

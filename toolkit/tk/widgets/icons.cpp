@@ -1,6 +1,7 @@
 #include "tk/widgets/icons.h"
 
 #include "tk/assets.h"
+#include "tk/widgets/focus_ring.h"
 
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -239,13 +240,17 @@ void IconButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
-    if (isDown() || underMouse() || (hasFocus() && m_keyboardFocus)) {
+    if (isDown() || underMouse()) {
         QColor disc = m_color;
         disc.setAlphaF(isDown() ? 0.22 : 0.12);
         p.setPen(Qt::NoPen);
         p.setBrush(disc);
         const qreal d = std::min(r.width(), r.height()) - 2;
         p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+    }
+    if (m_keyboardFocus && showsFocusRing(this)) {
+        const qreal d = std::min(r.width(), r.height());
+        paintFocusRing(p, QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d), d / 2);
     }
     QColor c = m_color;
     if (!isEnabled())

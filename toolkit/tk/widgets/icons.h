@@ -80,7 +80,7 @@ private:
     QString m_name;
     QColor m_color;
     int m_iconSize;
-    bool m_keyboardFocus = false; // the focus disc shows only when the keyboard brought the focus
+    bool m_keyboardFocus = false; // the focus ring shows only when the keyboard brought the focus
     int m_extent = 40;
 };
 

@@ -1,5 +1,7 @@
 #include "tk/widgets/switch.h"
 
+#include "tk/widgets/focus_ring.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -76,10 +78,8 @@ void Switch::paintEvent(QPaintEvent *)
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal t = rtl ? 1 - m_position : m_position;
     const QRectF thumb(left + (right - left) * t, (height() - d) / 2, d, d);
-    if (hasFocus()) {
-        p.setBrush(QColor(255, 255, 255, 30));
-        p.drawEllipse(thumb.adjusted(-4, -4, 4, 4));
-    }
+    if (showsFocusRing(this))
+        paintFocusRing(p, rect(), height() / 2.0);
     p.setBrush(mix(m_offThumb, m_onThumb, m_position));
     p.drawEllipse(thumb.adjusted(2, 2, -2, -2));
 }

@@ -1,5 +1,6 @@
 #include "view/components/operations/ops_card_list.h"
 
+#include "tk/widgets/focus_ring.h"
 #include "view/components/custom_card.h"
 
 #include <QKeyEvent>
@@ -185,7 +186,7 @@ void OpsRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const int above = spaceAbove(index.row());
     const QRect content(band.left(), option.rect.top() + above, band.width(),
                         option.rect.height() - above - spaceBelow(index.row()));
-    const bool focused = m_list->hasFocus() && m_list->currentIndex() == index;
+    const bool focused = tk::showsFocusRing(m_list) && m_list->currentIndex() == index;
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     ops::RowPainter::paint(*painter, content, rows[index.row()], option.direction, focused, hovered, m_list);
 }

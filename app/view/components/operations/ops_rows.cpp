@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_card.h"
 #include "view/components/look.h"
@@ -118,11 +119,8 @@ void paintCard(QPainter &p, const QRect &rect, const Card &c, Qt::LayoutDirectio
         p.setBrush(look::withAlpha(Qt::white, 0.04));
         p.drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 8, 8);
     }
-    if (focused) {
-        p.setPen(QPen(ColorResources::gold, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(box).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    if (focused)
+        tk::paintFocusRing(p, box, 8);
 
     const QRect inner = box.adjusted(kInset, kInset, -kInset, -kInset);
     int left = inner.left();
@@ -313,11 +311,8 @@ void RowPainter::paint(QPainter &p, const QRect &rect, const Row &row, Qt::Layou
         break;
     }
     }
-    if (focused && row.kind != Row::Kind::Card) {
-        p.setPen(QPen(ColorResources::gold, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
+    if (focused && row.kind != Row::Kind::Card)
+        tk::paintFocusRing(p, rect, 6);
     p.restore();
 }
 

@@ -5,6 +5,7 @@
 #include "core/utils/color_resources.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/look.h"
@@ -329,11 +330,8 @@ void OpsSubmitButton::paintEvent(QPaintEvent *)
         p.setBrush(look::withAlpha(Qt::black, isDown() ? 0.15 : 0.07));
         p.drawRoundedRect(r, 10, 10);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(look::withAlpha(Qt::black, 0.6), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 8, 8);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, rect(), 10, fill);
     if (m_busy)
         return;
     p.setPen(Qt::black);

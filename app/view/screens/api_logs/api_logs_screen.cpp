@@ -9,6 +9,7 @@
 #include "tk/settings_store.h"
 #include "tk/translations.h"
 #include "tk/widgets/flow_layout.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_app_bar.h"
 #include "view/components/look.h"
@@ -89,11 +90,8 @@ protected:
         p.setBrush(fill);
         const qreal radius = m_look == Look::Chip ? box.height() / 2 : 8;
         p.drawRoundedRect(box, radius, radius);
-        if (hasFocus()) {
-            p.setPen(QPen(m_look == Look::Filled ? Qt::white : ColorResources::gold, 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1.5, radius - 1.5);
-        }
+        if (tk::showsFocusRing(this))
+            tk::paintFocusRing(p, box, radius, fill);
         int x = 14;
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         if (!m_icon.isEmpty()) {

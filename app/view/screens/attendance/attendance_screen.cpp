@@ -8,6 +8,7 @@
 #include "tk/navigator.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/refresh_area.h"
 #include "tk/widgets/spinners.h"
@@ -165,11 +166,8 @@ protected:
             p.setBrush(look::withAlpha(Qt::white, isDown() ? 0.15 : 0.07));
             p.drawRoundedRect(r, 10, 10);
         }
-        if (hasFocus()) {
-            p.setPen(QPen(look::withAlpha(Qt::white, 0.7), 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 8, 8);
-        }
+        if (tk::showsFocusRing(this))
+            tk::paintFocusRing(p, rect(), 10, fill);
         if (m_busy)
             return;
         const QColor ink = isEnabled() ? QColor(Qt::white) : QColor(0xAA, 0xAA, 0xAA);

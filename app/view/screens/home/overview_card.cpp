@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/components/my_utils.h"
@@ -101,7 +102,9 @@ void OverviewCard::paintEvent(QPaintEvent *)
     QColor fill = AppTheme::current().card;
     if (isDown() || underMouse())
         fill = fill.lighter(isDown() ? 130 : 115);
-    p.setPen(hasFocus() ? QPen(look::withAlpha(ColorResources::gold, 0.8), 1.2) : Qt::NoPen);
+    p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(box, 12, 12);
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box, 12);
 }

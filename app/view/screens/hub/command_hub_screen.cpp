@@ -11,6 +11,7 @@
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/flow_layout.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/picture.h"
 #include "tk/widgets/refresh_area.h"
@@ -121,11 +122,8 @@ protected:
             p.setBrush(QColor(255, 255, 255, isDown() ? 22 : 12));
             p.drawRoundedRect(box, m_radius, m_radius);
         }
-        if (hasFocus()) {
-            p.setPen(QPen(look::withAlpha(kGold, 0.7), 1.2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(box, m_radius, m_radius);
-        }
+        if (tk::showsFocusRing(this))
+            tk::paintFocusRing(p, box, m_radius);
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }

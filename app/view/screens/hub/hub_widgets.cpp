@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/widgets/elided_label.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 
@@ -30,11 +31,8 @@ void paintRowState(QPainter &p, const QAbstractButton *button, const QRectF &box
         p.setBrush(QColor(255, 255, 255, button->isDown() ? 22 : 12));
         p.drawRoundedRect(box, radius, radius);
     }
-    if (button->hasFocus()) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.7), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), radius, radius);
-    }
+    if (tk::showsFocusRing(button))
+        tk::paintFocusRing(p, box, radius);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/widgets/elided_label.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/screens/hub/hub_widgets.h"
@@ -93,6 +94,7 @@ void ModuleCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool hot = underMouse() || hasFocus();
+    const bool ring = tk::showsFocusRing(this);
     QLinearGradient fill(box.topLeft(), box.bottomLeft());
     const QColor base = AppTheme::current().card;
     fill.setColorAt(0, hot ? base.lighter(118) : base.lighter(106));
@@ -101,6 +103,8 @@ void ModuleCard::paintEvent(QPaintEvent *)
     p.setPen(QPen(hot ? look::withAlpha(ColorResources::gold, isDown() ? 0.8 : 0.55) : AppTheme::current().cardBorder,
                   1));
     p.drawRoundedRect(box, 12, 12);
+    if (ring)
+        tk::paintFocusRing(p, box, 12);
 }
 
 int CardGridLayout::columnsFor(int width)

@@ -10,6 +10,7 @@
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
 #include "view/components/look.h"
 
@@ -47,9 +48,11 @@ void LanguageCard::paintEvent(QPaintEvent *)
     QColor fill = AppTheme::current().card;
     if (isDown() || underMouse())
         fill = fill.lighter(isDown() ? 135 : 118);
-    p.setPen(hasFocus() ? QPen(look::withAlpha(ColorResources::gold, 0.8), 1.2) : Qt::NoPen);
+    p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(box, 8, 8);
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box, 8);
     p.setFont(AppTheme::font(14));
     p.setPen(AppTheme::current().bodyText);
     p.drawText(rect().adjusted(15, 0, -15, 0), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text());

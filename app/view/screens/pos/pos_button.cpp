@@ -1,6 +1,7 @@
 #include "view/screens/pos/pos_button.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/look.h"
@@ -92,11 +93,8 @@ void PosButton::paintEvent(QPaintEvent *)
         p.setBrush(look::withAlpha(filled ? m_textColor : m_color, isDown() ? 0.18 : 0.08));
         p.drawRoundedRect(box, kRadius, kRadius);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(look::withAlpha(filled ? m_textColor : m_color, 0.7), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), kRadius - 2, kRadius - 2);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box, kRadius, filled ? m_color : QColor());
     if (m_busy)
         return;
     const QColor ink = look::withAlpha(filled ? m_textColor : m_color, alpha);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/screens/pos/pos_amounts.h"
@@ -122,10 +123,8 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(look::withAlpha(ColorResources::gold, 0.8), 1.2));
-        p->setBrush(look::withAlpha(ColorResources::gold, 0.06));
-        p->drawRoundedRect(QRectF(row).adjusted(1, 1, -1, -1), 6, 6);
+    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+        tk::paintFocusRing(*p, row, 6);
     } else if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(255, 255, 255, 10));

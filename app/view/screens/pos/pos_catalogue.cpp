@@ -4,6 +4,7 @@
 #include "core/utils/color_resources.h"
 #include "tk/json.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 #include "view/components/my_utils.h"
@@ -255,13 +256,13 @@ void ProductCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const bool focused = option.state & QStyle::State_HasFocus;
     const bool selected = option.state & QStyle::State_Selected;
     QColor border = kCardBorder;
-    if (focused)
-        border = look::withAlpha(ColorResources::gold, 0.85);
-    else if (selected || (option.state & QStyle::State_MouseOver))
+    if (selected || (option.state & QStyle::State_MouseOver))
         border = look::withAlpha(ColorResources::gold, 0.35);
-    p->setPen(QPen(border, focused ? 1.5 : 1));
+    p->setPen(QPen(border, 1));
     p->setBrush(ColorResources::getScreenBgColor());
     p->drawRoundedRect(box, 8, 8);
+    if (focused && (option.state & QStyle::State_KeyboardFocusChange))
+        tk::paintFocusRing(*p, box, 8);
 
     const bool enabled = partEnabled(index, addButton);
 

@@ -4,6 +4,7 @@
 #include "core/utils/color_resources.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/bottom_sheet/custom_bottom_sheet.h"
 #include "view/components/look.h"
@@ -267,11 +268,10 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
         p.setPen(QPen(ColorResources::gold, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
-    } else if (state.focused) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.55), 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shape);
     }
+    // The keyboard's row: the ring over the edge, inside the gold edge of a selected card.
+    if (state.focused)
+        tk::paintFocusRing(p, isSelected ? box.adjusted(3, 3, -3, -3) : box, isSelected ? radius - 3 : radius);
 
     const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
     if (!g.arrow.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,7 +28,7 @@ public:
         const QRect card = option.rect.adjusted(0, 0, 0, -gap);
         TaskCard::PaintState state;
         state.hovered = option.state & QStyle::State_MouseOver;
-        state.focused = m_list->hasFocus() && m_list->currentIndex() == index;
+        state.focused = tk::showsFocusRing(m_list) && m_list->currentIndex() == index;
         state.direction = option.direction;
         m_list->cardAt(index.row()).paint(*painter, card, state);
     }

@@ -4,6 +4,7 @@
 #include "core/utils/color_resources.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/look.h"
@@ -16,13 +17,6 @@
 namespace {
 
 const QColor kGold = ColorResources::gold;
-
-void paintFocusRing(QPainter &p, const QRectF &box, qreal radius)
-{
-    p.setPen(QPen(look::withAlpha(Qt::white, 0.7), 1.2, Qt::DotLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
-}
 
 } // namespace
 
@@ -72,11 +66,8 @@ void GoldButton::paintEvent(QPaintEvent *)
         p.setBrush(QColor(0, 0, 0, isDown() ? 40 : 18));
         p.drawRoundedRect(box, 10, 10);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(QColor(0, 0, 0, 150), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 8, 8);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box, 10, kGold);
     if (m_busy)
         return;
     p.setPen(Qt::black);
@@ -134,8 +125,8 @@ void StatusChip::paintEvent(QPaintEvent *)
         p.setBrush(look::withAlpha(m_color, 0.12));
         p.drawRoundedRect(box, r, r);
     }
-    if (hasFocus())
-        paintFocusRing(p, box, r);
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box.adjusted(-2, -2, 2, 2), r + 2);
     const QColor text = m_selected ? QColor(Qt::white) : m_color;
     QRectF label = box.adjusted(12, 0, -12, 0);
     if (m_selected) {
@@ -219,8 +210,8 @@ void FilterPill::paintEvent(QPaintEvent *)
         p.setBrush(QColor(255, 255, 255, 14));
         p.drawRoundedRect(box, r, r);
     }
-    if (hasFocus())
-        paintFocusRing(p, box, r);
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box.adjusted(-2, -2, 2, 2), r + 2);
     p.setPen(on ? QColor(Qt::black) : QColor(Qt::white));
     p.setFont(AppTheme::font(12, on ? QFont::Bold : QFont::Normal));
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -11,6 +11,7 @@
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/curves.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
 #include "view/components/custom_app_bar.h"
@@ -171,6 +172,9 @@ public:
         p->setPen(isUser ? QColor(Qt::black) : QColor(Qt::white));
         p->setFont(font);
         BubbleText(text, font, g.textWidth).draw(*p, g.bubble.topLeft() + QPointF(kBubblePadX, kBubblePadY));
+        // The message the keyboard is on: the ring around its bubble.
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
+            tk::paintFocusRing(*p, g.bubble.adjusted(-4, -4, 4, 4), 16);
         p->restore();
     }
 
@@ -225,9 +229,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(look::withAlpha(kGold, hasFocus() ? 1.0 : 0.35), hasFocus() ? 1.5 : 1));
+        p.setPen(QPen(look::withAlpha(kGold, 0.35), 1));
         p.setBrush(isDown() ? kChipFill.lighter(130) : underMouse() ? kChipFill.lighter(115) : kChipFill);
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        if (tk::showsFocusRing(this))
+            tk::paintFocusRing(p, rect(), height() / 2.0);
         p.setPen(kGold);
         p.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -244,9 +250,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(hasFocus() ? QPen(Qt::white, 1.5) : QPen(Qt::NoPen));
+        p.setPen(Qt::NoPen);
         p.setBrush(isDown() ? kGold.darker(115) : underMouse() ? kGold.lighter(110) : kGold);
         p.drawEllipse(r);
+        if (tk::showsFocusRing(this))
+            tk::paintFocusRing(p, r, r.width() / 2, kGold);
         tk::icons::paint(p, r.adjusted(13, 13, -13, -13), QStringLiteral("send"), Qt::black);
     }
 };
