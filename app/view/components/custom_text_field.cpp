@@ -4,6 +4,7 @@
 #include "core/utils/color_resources.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 
@@ -37,6 +38,7 @@ public:
     QColor fill;
     QColor hint;
     QColor border; // invalid: the hint colour at 0.5
+    const QWidget *editor = nullptr;
 
     QRectF box() const { return QRectF(0.25, kLabelRoom + 0.25, width() - 0.5, height() - kLabelRoom - 0.5); }
 
@@ -76,6 +78,9 @@ protected:
             p.setPen(border.isValid() ? QPen(border, 1.0) : QPen(hint, 0.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
+        // The keyboard's focus ring inside the border, which stays as it is, with the same gap.
+        if (tk::showsFocusRing(editor))
+            tk::paintFocusRing(p, b, kRadius, fill);
         p.restore();
 
         p.setFont(f);
@@ -117,6 +122,7 @@ CustomTextField::CustomTextField(Options options, QWidget *parent)
         editorWidget = m_line;
     }
     editorWidget->setObjectName(QStringLiteral("input"));
+    frame->editor = editorWidget;
     editorWidget->setFont(AppTheme::font(13));
     row->addWidget(editorWidget, 1);
 
@@ -213,6 +219,16 @@ void CustomTextField::refresh()
     updateFloat(false);
 }
 
+QWidget *CustomTextField::setTabOrderAfter(QWidget *previous)
+{
+    if (previous)
+        QWidget::setTabOrder(previous, editor());
+    if (!m_eye)
+        return editor();
+    QWidget::setTabOrder(editor(), m_eye);
+    return m_eye;
+}
+
 QString CustomTextField::text() const
 {
     return m_controller->text();
@@ -293,8 +309,10 @@ void CustomTextField::submit()
 
 bool CustomTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         updateFloat(true);
+        m_frame->update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

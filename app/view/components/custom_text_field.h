@@ -58,6 +58,9 @@ public:
     // The editing widget: a QLineEdit for one line, a QPlainTextEdit for more.
     QWidget *editor() const;
     QLineEdit *lineEdit() const { return m_line; }
+    // Places the field in a screen's Tab order after `previous`: its editor, then at once its
+    // eye button when it has one. Gives the last of them, which the next control follows.
+    QWidget *setTabOrderAfter(QWidget *previous);
     QPlainTextEdit *textEdit() const { return m_multi; }
     // Whether the text is hidden (a password field with its obscure flag set).
     bool isObscured() const;

@@ -2,6 +2,8 @@
 // edits reaching onChanged, the busy button that sends nothing, and the floating button's
 // shape whenever its label is given, and the drop-down as a screen reader reads it.
 
+#include "core/theme/app_theme.h"
+#include "support/test_support.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "view/components/custom_drop_down_text_field.h"
@@ -14,12 +16,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -86,6 +92,45 @@ private slots:
         QVERIFY(!f.passwordField->isObscured());
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    }
+
+    // A field the keyboard reached shows it around its box, also when it already holds text
+    // (its label floated) and the caret is all that changes inside it; the border stays as it is.
+    void aFieldTheKeyboardReachesShowsItsFocus_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("text, light") << false << false;
+        QTest::newRow("password with its eye, light") << true << false;
+        QTest::newRow("text, dark") << false << true;
+    }
+    void aFieldTheKeyboardReachesShowsItsFocus()
+    {
+        QFETCH(bool, password);
+        QFETCH(bool, dark);
+        AppTheme::apply(dark);
+        const auto restore = qScopeGuard([] { AppTheme::apply(false); });
+        SignInForm f;
+        CustomTextField *field = password ? f.passwordField : f.emailField;
+        (password ? f.password : f.email).setText(QStringLiteral("Loom@2026"));
+        QApplication::setActiveWindow(&f.window);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        // The label has floated out of the text's way.
+        QTRY_COMPARE(field->findChild<QVariantAnimation *>()->state(), QAbstractAnimation::Stopped);
+        // Outside the editor, where the caret is.
+        auto picture = [field] {
+            QImage image = field->grab().toImage();
+            QPainter p(&image);
+            p.fillRect(QRect(field->lineEdit()->mapTo(field, QPoint(0, 0)), field->lineEdit()->size()), Qt::black);
+            return image;
+        };
+        const QImage before = picture();
+        QWidget *previous = password ? f.emailField->lineEdit() : f.passwordField->lineEdit();
+        previous->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(previous, Qt::Key_Tab, password ? Qt::NoModifier : Qt::ShiftModifier);
+        QTRY_VERIFY(field->lineEdit()->hasFocus());
+        QTRY_VERIFY2(testing::markPixels(picture(), before) >= 12,
+                     qPrintable(QStringLiteral("%1 px of 3:1").arg(testing::markPixels(picture(), before))));
     }
 
     void aPasswordWithoutTheEyeStaysHidden()

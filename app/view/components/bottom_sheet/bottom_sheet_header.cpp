@@ -3,12 +3,12 @@
 #include "core/theme/app_theme.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -46,13 +46,14 @@ void BottomSheetHeaderText::setSourceText(const QString &text)
     setText(tk::tr(m_source));
 }
 
-BottomSheetCloseButton::BottomSheetCloseButton(QWidget *parent) : QWidget(parent)
+BottomSheetCloseButton::BottomSheetCloseButton(QWidget *parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("bottomSheetCloseButton"));
     setFixedSize(30, 30);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tk::tr("Close"));
+    connect(this, &QAbstractButton::clicked, this, [this] { closeSheet(); });
     AppTheme::follow(this, [this] { update(); });
 }
 
@@ -68,27 +69,20 @@ void BottomSheetCloseButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor text = AppTheme::current().bodyText;
     p.setPen(Qt::NoPen);
-    p.setBrush(look::withAlpha(text, underMouse() || hasFocus() ? 0.18 : 0.1));
+    p.setBrush(look::withAlpha(text, underMouse() || isDown() ? 0.18 : 0.1));
     p.drawEllipse(QRectF(rect()));
     tk::icons::paint(p, QRectF(7.5, 7.5, 15, 15), QStringLiteral("clear"), text);
-}
-
-void BottomSheetCloseButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-        closeSheet();
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, rect(), width() / 2.0);
 }
 
 void BottomSheetCloseButton::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit clicked();
-        closeSheet();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 BottomSheetHeaderRow::BottomSheetHeaderRow(const QString &header, qreal bottomSpace, QWidget *parent) : QWidget(parent)

@@ -2,6 +2,7 @@
 // The pieces of a bottom sheet's top: the grab handle, the header text and the close button,
 // and the row that puts them together.
 
+#include <QAbstractButton>
 #include <QWidget>
 
 #include "tk/widgets/elided_label.h"
@@ -28,8 +29,9 @@ private:
     QString m_source;
 };
 
-// A 30 circle in the body text colour at 10 % with a clear icon; a tap closes the sheet it is in.
-class BottomSheetCloseButton : public QWidget {
+// A 30 circle in the body text colour at 10 % with a clear icon; a tap, Space or Enter closes
+// the sheet it is in.
+class BottomSheetCloseButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit BottomSheetCloseButton(QWidget *parent = nullptr);
@@ -37,13 +39,11 @@ public:
     // Closes the overlay that holds the button (a sheet or dialog); false when there is none.
     bool closeSheet();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
 };
 
 // Grab handle, 2 of space, the header text beside the close button, then `bottomSpace`.

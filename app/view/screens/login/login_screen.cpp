@@ -13,6 +13,7 @@
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/picture.h"
 #include "view/components/auth_page.h"
@@ -24,11 +25,12 @@
 #include "view/components/will_pop_widget.h"
 #include "view/screens/login/workspace_server_dialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,28 +38,31 @@
 
 namespace {
 
-// The whole server line is one tap target.
-class ServerLine : public QWidget {
+// The whole server line is one button: a tap, Space or Enter opens the server dialog.
+class ServerLine : public QAbstractButton {
 public:
-    std::function<void()> onTap;
-    explicit ServerLine(QWidget *parent = nullptr) : QWidget(parent)
+    explicit ServerLine(QWidget *parent = nullptr) : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
+    void paintEvent(QPaintEvent *) override
     {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap)
-            onTap();
+        if (!tk::showsFocusRing(this))
+            return;
+        QPainter p(this);
+        tk::paintFocusRing(p, rect(), 6);
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && onTap)
-            onTap();
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
+            click();
         else
-            QWidget::keyPressEvent(e);
+            QAbstractButton::keyPressEvent(e);
     }
 };
 
@@ -207,9 +212,9 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     auto *serverLine = new ServerLine;
     serverLine->setObjectName(QStringLiteral("serverLine"));
     serverLine->setAccessibleName(QStringLiteral("Change"));
-    serverLine->onTap = [this] { _showWorkspaceServerDialog(); };
+    connect(serverLine, &QAbstractButton::clicked, this, [this] { _showWorkspaceServerDialog(); });
     auto *serverRow = new QHBoxLayout(serverLine);
-    serverRow->setContentsMargins(0, 6, 0, 2);
+    serverRow->setContentsMargins(4, 6, 4, 4);
     serverRow->addWidget(new tk::IconLabel(QStringLiteral("dns"), QColor(0x88, 0x88, 0x88), 16));
     serverRow->addSpacing(6);
     m_server = new tk::ElidedLabel;
@@ -225,8 +230,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     column->addLayout(look::centeredRow(panel));
     column->addStretch(1);
 
-    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
-    setTabOrder(m_password->lineEdit(), m_remember);
+    // The eye button right after its field, as a person reads the form.
+    setTabOrder(m_password->setTabOrderAfter(m_email->lineEdit()), m_remember);
     setTabOrder(m_remember, forgot);
     setTabOrder(forgot, signIn);
     setTabOrder(signIn, create);

@@ -12,6 +12,7 @@
 #include "tk/settings_store.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/auth_page.h"
 #include "view/components/circle_shape_image.h"
@@ -94,11 +95,8 @@ void AccountTypeTile::paintEvent(QPaintEvent *)
     p.setBrush(m_selected ? look::withAlpha(ColorResources::gold, 0.08) : AppTheme::current().card);
     p.setPen(QPen(m_selected ? ColorResources::gold : kTileBorder, m_selected ? 1.5 : 1));
     p.drawRoundedRect(box, 10, 10);
-    if (hasFocus() && !m_selected) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.6), 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 8, 8);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, box.adjusted(2.25, 2.25, -2.25, -2.25), 8);
 }
 
 SelectAccountTypeWidget::SelectAccountTypeWidget(RegistrationController *controller, QWidget *parent)
@@ -159,14 +157,11 @@ void AgreeCheckBox::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const bool on = isChecked();
-    p.setPen(QPen(on ? ColorResources::gold : QColor(0x3A, 0x3A, 0x3A), hasFocus() ? 2.2 : 1.5));
+    p.setPen(QPen(on ? ColorResources::gold : QColor(0x3A, 0x3A, 0x3A), 1.5));
     p.setBrush(on ? ColorResources::gold : Qt::transparent);
     p.drawRoundedRect(box, 4, 4);
-    if (hasFocus() && !on) {
-        p.setPen(QPen(look::withAlpha(ColorResources::gold, 0.7), 1.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box, 4, 4);
-    }
+    if (tk::showsFocusRing(this))
+        tk::paintFocusRing(p, rect(), 5, on ? QColor(ColorResources::gold) : QColor());
     if (on) {
         QPainterPath tick;
         tick.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
@@ -308,10 +303,10 @@ AccountForm::AccountForm(RegistrationController *controller, QWidget *parent) : 
     column->addWidget(m_submit);
 
     setTabOrder(m_types->organizationTile(), m_types->personalTile());
-    setTabOrder(m_types->personalTile(), m_fields.first()->lineEdit());
-    for (int i = 1; i < m_fields.size(); ++i)
-        setTabOrder(m_fields[i - 1]->lineEdit(), m_fields[i]->lineEdit());
-    setTabOrder(m_fields.last()->lineEdit(), m_agree);
+    QWidget *previous = m_types->personalTile();
+    for (CustomTextField *field : m_fields)
+        previous = field->setTabOrderAfter(previous);
+    setTabOrder(previous, m_agree);
     setTabOrder(m_agree, m_policies);
     setTabOrder(m_policies, m_signUp);
 

@@ -224,6 +224,10 @@ private slots:
             QTest::keyClicks(edit(kFields[i]), texts[i]);
             QTest::keyClick(edit(kFields[i]), i + 1 < kFields.size() ? Qt::Key_Return : Qt::Key_Tab);
         }
+        // The last field's eye button follows it, then the box.
+        QWidget *eye = find<QWidget>(kFields.last())->findChild<QWidget *>("passwordToggle");
+        QVERIFY(eye && eye->hasFocus());
+        QTest::keyClick(eye, Qt::Key_Tab);
         auto *box = find<QAbstractButton>("agreeCheckBox");
         QVERIFY(box->hasFocus());
         QTest::keyClick(box, Qt::Key_Space);
