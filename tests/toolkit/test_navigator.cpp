@@ -1,7 +1,14 @@
 #include "tk/navigator.h"
 #include "tk/registry.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -173,6 +180,216 @@ private slots:
         QTest::keyClick(tk::nav().currentPage(), Qt::Key_Escape);
         QCOMPARE(guarded->asked, 1);
         QCOMPARE(tk::nav().current(), QStringLiteral("/guarded"));
+    }
+
+    // A back request with a popup open over a sheet (a drop-down list, a text field's menu, a
+    // completer): Escape, Alt+Left and the back button close the popup and nothing else; the
+    // sheet, its text and the route stay. The next Escape closes the sheet.
+    void aBackRequestClosesAnOpenPopupFirst_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("rightToLeft");
+        for (const char *popup : {"drop-down list", "menu", "completer"})
+            for (const char *gesture : {"Escape", "Alt+Left", "back button"})
+                QTest::addRow("%s, %s", popup, gesture) << popup << gesture << false;
+        QTest::newRow("drop-down list, Escape, right to left") << "drop-down list" << "Escape" << true;
+        QTest::newRow("menu, Escape, right to left") << "menu" << "Escape" << true;
+    }
+    void aBackRequestClosesAnOpenPopupFirst()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QString, gesture);
+        QFETCH(bool, rightToLeft);
+        QWidget *view = tk::nav().view();
+        view->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        view->show();
+        QApplication::setActiveWindow(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(tk::nav().push(QStringLiteral("/one")));
+        QVERIFY(tk::nav().push(QStringLiteral("/two")));
+        auto *sheet = new QWidget;
+        auto *column = new QVBoxLayout(sheet);
+        auto *notes = new QLineEdit(QStringLiteral("net 30 days"));
+        auto *supplier = new QComboBox;
+        supplier->addItems({QStringLiteral("Acme Traders"), QStringLiteral("Crescent Supply")});
+        column->addWidget(notes);
+        column->addWidget(supplier);
+        auto *completer = new QCompleter(QStringList{QStringLiteral("net 30 days"), QStringLiteral("net 60 days")}, notes);
+        notes->setCompleter(completer);
+        const int id = tk::nav().showOverlay(tk::OverlayKind::BottomSheet, sheet);
+        notes->setFocus(Qt::TabFocusReason);
+
+        if (popup == QLatin1String("drop-down list")) {
+            supplier->setFocus(Qt::TabFocusReason);
+            supplier->showPopup();
+        } else if (popup == QLatin1String("menu")) {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), notes->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::sendEvent(notes, &menu);
+        } else {
+            completer->setCompletionPrefix(QStringLiteral("net"));
+            completer->complete();
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *open = QApplication::activePopupWidget();
+        if (gesture == QLatin1String("Escape"))
+            QTest::keyClick(open, Qt::Key_Escape);
+        else if (gesture == QLatin1String("Alt+Left"))
+            QTest::keyClick(open, Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(open, Qt::BackButton, {}, QPoint(2, 2));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(tk::nav().isOverlayOpen(id));
+        QCOMPARE(tk::nav().current(), QStringLiteral("/two"));
+        QCOMPARE(notes->text(), QStringLiteral("net 30 days"));
+
+        QApplication::setActiveWindow(view);
+        notes->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(notes, Qt::Key_Escape);
+        QVERIFY(!tk::nav().isOverlayOpen(id));
+        QCOMPARE(tk::nav().current(), QStringLiteral("/two"));
+        view->setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // While a dialog or a sheet is shown, Tab and Shift+Tab go round its own controls and never
+    // reach the page under it.
+    void tabStaysInTheTopDialogOrSheet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("dialog, Tab") << int(tk::OverlayKind::Dialog) << true;
+        QTest::newRow("dialog, Shift+Tab") << int(tk::OverlayKind::Dialog) << false;
+        QTest::newRow("sheet, Tab") << int(tk::OverlayKind::BottomSheet) << true;
+        QTest::newRow("sheet, Shift+Tab") << int(tk::OverlayKind::BottomSheet) << false;
+    }
+    void tabStaysInTheTopDialogOrSheet()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, forward);
+        tk::RouteTable routes = table();
+        routes.insert(QStringLiteral("/form"), [](const QVariant &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            for (const char *name : {"email", "password"}) {
+                auto *edit = new QLineEdit;
+                edit->setObjectName(QLatin1String(name));
+                column->addWidget(edit);
+            }
+            return page;
+        });
+        tk::nav().setRoutes(routes);
+        QWidget *view = tk::nav().view();
+        view->show();
+        QApplication::setActiveWindow(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(tk::nav().push(QStringLiteral("/form")));
+        auto *dialog = new QWidget;
+        auto *column = new QVBoxLayout(dialog);
+        auto *url = new QLineEdit;
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+        auto *save = new QPushButton(QStringLiteral("Save Server"));
+        for (QWidget *w : {static_cast<QWidget *>(url), static_cast<QWidget *>(cancel), static_cast<QWidget *>(save)})
+            column->addWidget(w);
+        tk::nav().showOverlay(tk::OverlayKind(kind), dialog);
+        url->setFocus(Qt::OtherFocusReason);
+        QSet<QWidget *> met;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(dialog->isAncestorOf(focus), qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+            met << focus;
+        }
+        QCOMPARE(met, (QSet<QWidget *>{url, cancel, save}));
+        // Typing goes to the dialog's field, never to the form behind it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QVERIFY(tk::nav().currentPage()->findChild<QLineEdit *>(QStringLiteral("email"))->text().isEmpty());
+    }
+
+    // Tab and Shift+Tab meet the same stops in the order the page set, also where a field
+    // hands its focus to an editor inside it.
+    void tabAndShiftTabMeetTheSameStops()
+    {
+        tk::RouteTable routes = table();
+        routes.insert(QStringLiteral("/reset"), [](const QVariant &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            auto *back = new QPushButton(QStringLiteral("Back"));
+            back->setObjectName(QStringLiteral("back"));
+            auto *field = new QWidget;
+            field->setObjectName(QStringLiteral("field"));
+            auto *edit = new QLineEdit(field);
+            edit->setObjectName(QStringLiteral("email"));
+            (new QVBoxLayout(field))->addWidget(edit);
+            field->setFocusProxy(edit);
+            auto *submit = new QPushButton(QStringLiteral("Submit"));
+            submit->setObjectName(QStringLiteral("submit"));
+            column->addWidget(field);
+            column->addWidget(submit);
+            column->addWidget(back);
+            QWidget::setTabOrder(back, edit);
+            QWidget::setTabOrder(edit, submit);
+            return page;
+        });
+        tk::nav().setRoutes(routes);
+        QWidget *view = tk::nav().view();
+        view->show();
+        QApplication::setActiveWindow(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(tk::nav().push(QStringLiteral("/reset")));
+        QWidget *page = tk::nav().currentPage();
+        page->findChild<QWidget *>(QStringLiteral("back"))->setFocus(Qt::OtherFocusReason);
+        auto walk = [](bool forward) {
+            QStringList names;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                forward ? Qt::NoModifier : Qt::ShiftModifier);
+                names << QApplication::focusWidget()->objectName();
+            }
+            return names;
+        };
+        QCOMPARE(walk(true), (QStringList{"email", "submit", "back"}));
+        QCOMPARE(walk(false), (QStringList{"submit", "email", "back"}));
+    }
+
+    // The keys of a window that the system has not made active (no window manager gave it the
+    // focus) still reach its focused widget: Tab goes on from there, not from the page's start.
+    void tabGoesOnFromTheFocusOfAWindowThatIsNotActive_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("Tab") << true << "submit";
+        QTest::newRow("Shift+Tab") << false << "back";
+    }
+    void tabGoesOnFromTheFocusOfAWindowThatIsNotActive()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QString, next);
+        tk::RouteTable routes = table();
+        routes.insert(QStringLiteral("/search"), [](const QVariant &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            for (const char *name : {"back", "search", "submit"}) {
+                auto *b = QLatin1String(name) == QLatin1String("search") ? static_cast<QWidget *>(new QLineEdit)
+                                                                         : new QPushButton(QLatin1String(name));
+                b->setObjectName(QLatin1String(name));
+                column->addWidget(b);
+            }
+            return page;
+        });
+        tk::nav().setRoutes(routes);
+        QWidget *view = tk::nav().view();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QVERIFY(tk::nav().push(QStringLiteral("/search")));
+        auto *search = tk::nav().currentPage()->findChild<QWidget *>(QStringLiteral("search"));
+        search->setFocus(Qt::OtherFocusReason);
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::focusWidget());
+        QCOMPARE(view->focusWidget(), search);
+        QTest::keyClick(search, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(view->focusWidget());
+        QCOMPARE(view->focusWidget()->objectName(), next);
     }
 
     void waitingForAnOverlayGivesItsResult()

@@ -13,13 +13,16 @@
 #include "tk/widgets/swipe_tabs.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <qcoro/qcorosignal.h>
 
@@ -176,6 +179,43 @@ private slots:
         QCOMPARE(changed.size(), 1); // the one change to the third page
         drag(pager.page(2), QPoint(60, 100), QPoint(260, 100)); // back to the right
         QTRY_COMPARE(pager.currentPage(), 1);
+    }
+
+    // Tab reaches the controls of the page in sight only, not those of the pages beside it.
+    void tabMeetsOnlyThePageInSight()
+    {
+        QWidget host;
+        auto *column = new QVBoxLayout(&host);
+        auto *before = new QPushButton(QStringLiteral("before"));
+        column->addWidget(before);
+        auto *pager = new tk::PageView;
+        pager->setAnimation(50, QEasingCurve::Linear);
+        QList<QPushButton *> buttons;
+        for (const char *p : {"one", "two", "three"}) {
+            buttons << new QPushButton(QString::fromLatin1(p));
+            pager->addPage(buttons.last());
+        }
+        column->addWidget(pager, 1);
+        host.resize(300, 240);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        auto stops = [&] {
+            QSet<QWidget *> met;
+            before->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 6; ++i) {
+                met << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            return met;
+        };
+        QCOMPARE(stops(), (QSet<QWidget *>{before, buttons[0]}));
+        pager->nextPage();
+        QTRY_COMPARE(pager->currentPage(), 1);
+        QTRY_COMPARE(pager->findChild<QVariantAnimation *>()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(stops(), (QSet<QWidget *>{before, buttons[1]}));
+        pager->jumpToPage(2);
+        QCOMPARE(stops(), (QSet<QWidget *>{before, buttons[2]}));
     }
 
     // Tabs made once the data is in, while the tabs stand hidden behind a loader.

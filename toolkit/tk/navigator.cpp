@@ -1,8 +1,10 @@
 #include "tk/navigator.h"
 
+#include "tk/focus_scope.h"
 #include "tk/registry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,6 +96,18 @@ NavigatorView::NavigatorView(QWidget *parent) : QWidget(parent)
 void NavigatorView::resizeEvent(QResizeEvent *)
 {
     Navigator::instance().layout();
+}
+
+// Every Tab inside the view comes here unless a widget on its way takes it. Tab and Shift+Tab
+// go round the controls of the top dialog or sheet while one is shown, and never reach the page
+// under it; else round the page's. Both ways meet the same stops in the order the screen set.
+bool NavigatorView::focusNextPrevChild(bool next)
+{
+    Navigator &n = Navigator::instance();
+    QWidget *scope = n.topOverlay();
+    if (!scope)
+        scope = n.currentPage();
+    return focusNextInside(scope ? scope : this, next);
 }
 
 Navigator::Navigator() = default;
@@ -557,21 +571,54 @@ void Navigator::reset()
     m_routes.clear();
 }
 
+// A back request belongs to the innermost thing that takes it: an open popup (a drop-down
+// list, a menu, a completer) before the sheet or dialog, and that before its route. Escape
+// reaches the popup itself, which closes on it; the other back gestures close it here.
+bool Navigator::backToPopup(QObject *watched, bool escape)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup || !isInside(watched, popup))
+        return false;
+    if (escape)
+        return true;
+    if (auto *box = qobject_cast<QComboBox *>(popup->parentWidget()))
+        box->hidePopup();
+    else
+        popup->close();
+    return true;
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_view)
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // A menu closes as soon as Alt goes down: the Left of that Alt+Left was meant for it.
+        if (key->key() == Qt::Key_Alt)
+            m_popupAtAlt = QApplication::activePopupWidget() != nullptr;
         const bool backKey = key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
         const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
-        if ((backKey || altLeft) && !key->isAutoRepeat() && isInside(watched, m_view)) {
+        if (!(backKey || altLeft))
+            return false;
+        if (backToPopup(watched, backKey))
+            return altLeft;
+        if (altLeft && m_popupAtAlt)
+            return true;
+        if (!key->isAutoRepeat() && isInside(watched, m_view)) {
             requestBack();
             return true;
         }
+    } else if (event->type() == QEvent::KeyRelease) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt)
+            m_popupAtAlt = false;
     } else if (event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::BackButton && isInside(watched, m_view)) {
+        if (mouse->button() != Qt::BackButton)
+            return false;
+        if (backToPopup(watched, false))
+            return true;
+        if (isInside(watched, m_view)) {
             requestBack();
             return true;
         }

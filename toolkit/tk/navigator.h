@@ -138,6 +138,7 @@ private:
 
     Navigator();
     bool knows(const QString &name) const; // warns about a name that is not in the table
+    bool backToPopup(QObject *watched, bool escape);
     QWidget *build(const QString &name, const QVariant &argument, int routeId);
     bool place(const QString &name, const QVariant &argument); // builds and shows on top
     void removeRoute(const Route &route);
@@ -157,6 +158,7 @@ private:
     SnackBar m_topSnack;
     QPointer<NavigatorView> m_view;
     int m_nextRouteId = 1;
+    bool m_popupAtAlt = false; // a popup was open when the Alt of the current chord went down
     int m_nextOverlayId = 1;
 };
 
@@ -168,6 +170,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 };
 
 inline Navigator &nav() { return Navigator::instance(); }

@@ -19,10 +19,11 @@ PageView::PageView(QWidget *parent) : QWidget(parent)
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setPosition(v.toReal()); });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         setPosition(m_target);
-        if (m_current != m_target) {
-            m_current = m_target;
+        const bool changed = m_current != m_target;
+        m_current = m_target;
+        showPages(false);
+        if (changed)
             emit pageChanged(m_current);
-        }
     });
 }
 
@@ -40,8 +41,8 @@ void PageView::addPage(QWidget *page)
     for (QWidget *child : page->findChildren<QWidget *>())
         child->installEventFilter(this);
     m_pages.append(page);
-    page->show();
     layoutPages();
+    showPages(m_animation->state() == QAbstractAnimation::Running || m_dragging);
 }
 
 void PageView::clearPages()
@@ -77,6 +78,15 @@ void PageView::setPosition(qreal position)
     m_strip->move(int(std::round(-slot * width())), 0);
 }
 
+// Only the page on screen is shown while the view rests, so that Tab never reaches a control on
+// a page out of sight; its neighbours show while a swipe or an animation moves the strip.
+void PageView::showPages(bool all)
+{
+    for (int i = 0; i < int(m_pages.size()); ++i)
+        if (m_pages[i])
+            m_pages[i]->setVisible(all || i == m_current);
+}
+
 void PageView::resizeEvent(QResizeEvent *)
 {
     layoutPages();
@@ -89,6 +99,7 @@ void PageView::settle(int index)
     m_animation->stop();
     m_animation->setStartValue(m_position);
     m_animation->setEndValue(qreal(index));
+    showPages(true);
     m_animation->start();
 }
 
@@ -107,10 +118,11 @@ void PageView::jumpToPage(int index)
     m_animation->stop();
     m_target = index;
     setPosition(index);
-    if (index != m_current) {
-        m_current = index;
+    const bool changed = index != m_current;
+    m_current = index;
+    showPages(false);
+    if (changed)
         emit pageChanged(index);
-    }
 }
 
 void PageView::wheelEvent(QWheelEvent *event)
@@ -159,8 +171,10 @@ bool PageView::eventFilter(QObject *watched, QEvent *event)
         if (!m_pressed || width() <= 0)
             break;
         const QPointF delta = e->globalPosition() - m_pressPos;
-        if (!m_dragging && std::abs(delta.x()) > 10 && std::abs(delta.x()) > std::abs(delta.y()))
+        if (!m_dragging && std::abs(delta.x()) > 10 && std::abs(delta.x()) > std::abs(delta.y())) {
             m_dragging = true;
+            showPages(true);
+        }
         if (!m_dragging)
             break;
         m_animation->stop();

@@ -45,6 +45,7 @@ protected:
 
 private:
     void setPosition(qreal position);
+    void showPages(bool all);
     void settle(int index);
     void layoutPages();
 

@@ -1,6 +1,7 @@
 #include "view/screens/hub/hub_drawer.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/focus_scope.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,6 +102,14 @@ void Drawer::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, int(138 * m_progress)));
+}
+
+// While it is open the drawer keeps Tab and Shift+Tab among its own controls, as a dialog does.
+bool Drawer::focusNextPrevChild(bool next)
+{
+    if (m_open)
+        return tk::focusNextInside(m_panel, next);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Drawer::mousePressEvent(QMouseEvent *event)

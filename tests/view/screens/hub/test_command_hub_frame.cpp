@@ -10,6 +10,7 @@
 #include "tk/widgets/refresh_area.h"
 #include "view/screens/hub/hub_drawer.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -373,6 +374,38 @@ private slots:
         hub.resize(kWide);
         QVERIFY(!drawer->isOpen());
         QVERIFY(!drawer->isVisible());
+    }
+
+    // While the drawer is open, Tab and Shift+Tab go round its tiles and never reach the hub
+    // under it.
+    void theOpenDrawerKeepsTabAmongItsTiles_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+    void theOpenDrawerKeepsTabAmongItsTiles()
+    {
+        QFETCH(bool, forward);
+        Hub hub;
+        QVERIFY(hub.open(kNarrow));
+        QTest::keyClick(hub.button("menuButton"), Qt::Key_Space);
+        QWidget *panel = hub.find("hubDrawerPanel");
+        QTRY_COMPARE(panel->x(), 0);
+        QSet<QWidget *> controls;
+        for (QWidget *w : panel->findChildren<QWidget *>())
+            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && !w->focusProxy())
+                controls << w;
+        QVERIFY(controls.size() > 2);
+        QSet<QWidget *> met;
+        for (int i = 0; i < 2 * int(controls.size()) + 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(panel->isAncestorOf(focus), qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+            met << focus;
+        }
+        QCOMPARE(met, controls);
     }
 
     void theBackKeyClosesTheDrawerElseAsksToExit()
