@@ -1,6 +1,7 @@
 // The splash, onboarding and sign-in screens, driven the way a person drives them.
 
 #include "core/route/route_helper.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/controller/localization/localization_controller.h"
@@ -10,6 +11,7 @@
 #include "data/repo/splash/splash_repo.h"
 #include "data/services/api_client.h"
 #include "test_support.h"
+#include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -29,8 +31,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
+#include <qcoro/qcorosignal.h>
 
 using testing::await;
 
@@ -49,6 +54,35 @@ void open(const QString &route)
     QTest::qWait(1);
 }
 
+// A credential storage whose writes wait, as the system's does while it asks the person at a
+// prompt of its own, until the test answers for them.
+class HeldCredentialStore : public tk::CredentialStore {
+    Q_OBJECT
+public:
+    bool pending = false;
+    QCoro::Task<std::optional<QString>> read(QString name) override { co_return m_values.value(name); }
+    QCoro::Task<bool> write(QString name, QString value) override
+    {
+        pending = true;
+        const bool granted = co_await qCoro(this, &HeldCredentialStore::answered);
+        pending = false;
+        if (granted)
+            m_values.insert(name, value);
+        co_return granted;
+    }
+    QCoro::Task<bool> remove(QString name) override
+    {
+        m_values.remove(name);
+        co_return true;
+    }
+
+signals:
+    void answered(bool granted);
+
+private:
+    QHash<QString, QString> m_values;
+};
+
 QString errorOf(CustomTextField *field)
 {
     auto *label = field->findChild<QLabel *>(QStringLiteral("fieldError"));
@@ -61,6 +95,8 @@ class SignInScreensTest : public QObject {
     std::unique_ptr<testing::World> world;
 
 private slots:
+    // The screens as the app shows them, in its own style.
+    void initTestCase() { AppTheme::apply(false); }
     void init()
     {
         world = std::make_unique<testing::World>();
@@ -180,6 +216,111 @@ private slots:
         QTest::mouseClick(find<RoundedButton>(QStringLiteral("signInButton")), Qt::LeftButton);
         QTRY_COMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
         QCOMPARE(world->store->getBool(SettingsKeys::rememberMe), std::optional<bool>(true));
+    }
+
+    // Tab and Shift+Tab go through the form as it reads, the password's eye button right after
+    // its field.
+    void theKeyboardWalksTheFormInReadingOrder_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void theKeyboardWalksTheFormInReadingOrder()
+    {
+        QFETCH(bool, backward);
+        open(QStringLiteral("/login_screen"));
+        auto *email = find<CustomTextField>(QStringLiteral("emailField"));
+        auto *password = find<CustomTextField>(QStringLiteral("passwordField"));
+        QList<QWidget *> order{email->lineEdit(),
+                               password->lineEdit(),
+                               password->findChild<QWidget *>(QStringLiteral("passwordToggle")),
+                               find<QWidget>(QStringLiteral("rememberMeBox")),
+                               find<QWidget>(QStringLiteral("forgotPasswordLink")),
+                               find<QWidget>(QStringLiteral("signInButton")),
+                               find<QWidget>(QStringLiteral("createAccountLink")),
+                               find<QWidget>(QStringLiteral("serverLine"))};
+        QVERIFY(!order.contains(nullptr));
+        QTRY_VERIFY(email->lineEdit()->hasFocus());
+        if (backward) {
+            std::reverse(order.begin(), order.end());
+            order.last()->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier); // round to the end
+        }
+        QList<QWidget *> met{QApplication::focusWidget()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+            met << QApplication::focusWidget();
+        }
+        QCOMPARE(met, order);
+    }
+
+    // The server dialog keeps the keyboard: however often Tab or Shift+Tab is pressed, nothing
+    // typed reaches the form behind it.
+    void theServerDialogKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("backward");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void theServerDialogKeepsTheKeyboard()
+    {
+        QFETCH(bool, backward);
+        open(QStringLiteral("/login_screen"));
+        auto *email = find<CustomTextField>(QStringLiteral("emailField"));
+        QWidget *serverLine = find<QWidget>(QStringLiteral("serverLine"));
+        serverLine->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(serverLine, Qt::Key_Space);
+        auto *dialog = find<WorkspaceServerDialog>(QStringLiteral("workspaceServerDialog"));
+        QVERIFY(dialog && tk::nav().isDialogOpen());
+        QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(dialog->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QStringLiteral("Tab %1 left the dialog").arg(i + 1)));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("net"));
+        QCOMPARE(email->text(), QString());
+    }
+
+    // While the system's credential storage holds the sign-in at its own prompt, the screen says
+    // so after a short wait, and goes on as before once the prompt is answered or dismissed.
+    void aPromptOfTheCredentialStorageIsSaidToWait_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("answered") << true;
+        QTest::newRow("dismissed") << false;
+    }
+    void aPromptOfTheCredentialStorageIsSaidToWait()
+    {
+        QFETCH(bool, granted);
+        HeldCredentialStore held;
+        tk::CredentialStore::setInstance(&held);
+        const auto restore = qScopeGuard([this] { tk::CredentialStore::setInstance(world->credentials); });
+        open(QStringLiteral("/login_screen"));
+        auto *controller = tk::registry().find<LoginController>();
+        controller->emailController->setText(QStringLiteral("staff@norvex.example"));
+        controller->passwordController->setText(QStringLiteral("Staff@2026"));
+        auto *wait = find<QLabel>(QStringLiteral("credentialStorageWait"));
+        auto *control = find<QStackedWidget>(QStringLiteral("signInControl"));
+        QVERIFY(wait && !wait->isVisible());
+        QTest::mouseClick(find<RoundedButton>(QStringLiteral("signInButton")), Qt::LeftButton);
+        QTRY_VERIFY(held.pending);
+        QVERIFY(!wait->isVisible()); // not at once: most writes end well before the prompt's wait
+        QTRY_VERIFY_WITH_TIMEOUT(wait->isVisible(), 8000);
+        QCOMPARE(wait->text(), QStringLiteral("Waiting for the system's credential storage…"));
+        QCOMPARE(control->currentWidget()->objectName(), QStringLiteral("signInBusyButton"));
+        emit held.answered(granted);
+        QTRY_VERIFY(!held.pending);
+        if (granted) {
+            QTRY_COMPARE(tk::nav().stack(), QStringList{"/dashboard_screen"});
+            return;
+        }
+        QTRY_COMPARE(control->currentWidget()->objectName(), QStringLiteral("signInButton"));
+        QVERIFY(!wait->isVisible());
+        QCOMPARE(tk::nav().current(), QStringLiteral("/login_screen"));
+        QCOMPARE(tk::nav().currentSnackBar()->property("message").toString(),
+                 QStringLiteral("Sign in failed. Please check credentials & server."));
     }
 
     // The sign-in stores the box as it shows, however it was ticked.

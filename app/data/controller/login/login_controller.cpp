@@ -13,6 +13,8 @@
 #include "tk/translations.h"
 #include "view/components/snackbar/custom_snackbar.h"
 
+#include <QTimer>
+
 namespace {
 // A settings or credential write that did not reach the disk ends the sign-in.
 struct StoreFailure {};
@@ -78,6 +80,7 @@ QCoro::Task<> LoginController::loginUser()
     if (!alive)
         co_return;
     isSubmitLoading = false;
+    isWaitingForCredentials = false;
     notify();
 }
 
@@ -90,9 +93,28 @@ QCoro::Task<> LoginController::checkAndGotoNextStep(LoginModel model)
     tk::CredentialStore *credentials = loginRepo->apiClient->credentials();
     // The writes between two awaits go to the file in one save; awaiting the last of them
     // gives that save's result, so the token is stored only after the first two reached it.
+    const tk::Guard alive = tk::guard(this);
     store->setBool(SettingsKeys::rememberMe, rememberMe);
     require(co_await store->setString(SettingsKeys::userId, d.id.value_or(QStringLiteral("-1"))));
-    require(co_await credentials->write(SettingsKeys::accessToken, *d.token));
+    {
+        // A write that does not end soon is waiting for the person at the storage's own prompt.
+        QTimer prompt;
+        prompt.setSingleShot(true);
+        if (alive) {
+            connect(&prompt, &QTimer::timeout, this, [this] {
+                isWaitingForCredentials = true;
+                notify();
+            });
+            prompt.start(kCredentialPromptMs);
+        }
+        const bool written = co_await credentials->write(SettingsKeys::accessToken, *d.token);
+        prompt.stop();
+        if (alive && isWaitingForCredentials) {
+            isWaitingForCredentials = false;
+            notify();
+        }
+        require(written);
+    }
     store->setString(SettingsKeys::userType, d.userType);
     store->setString(SettingsKeys::userRole, d.roleTitle ? *d.roleTitle : d.type.value_or(QStringLiteral("User")));
     store->setBool(SettingsKeys::isAdmin, d.isAdmin);

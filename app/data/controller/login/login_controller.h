@@ -24,6 +24,11 @@ public:
     QString serverUrl;
     QString tenantSlug;
     bool isSubmitLoading = false;
+    // The sign-in is waiting for the system's credential storage, which has shown a prompt of
+    // its own (a keyring to create or unlock): set once the token's write has taken longer than
+    // kCredentialPromptMs, cleared when it ends either way.
+    bool isWaitingForCredentials = false;
+    static constexpr int kCredentialPromptMs = 1500;
 
     void initData();
     QCoro::Task<> loginUser();

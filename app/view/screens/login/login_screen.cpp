@@ -191,6 +191,15 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_submit->setNames(QStringLiteral("signIn"));
     RoundedButton *signIn = m_submit->button();
     formLayout->addWidget(m_submit);
+    // Shown while the system's credential storage holds the sign-in at a prompt of its own.
+    m_credentialWait = new QLabel;
+    m_credentialWait->setObjectName(QStringLiteral("credentialStorageWait"));
+    m_credentialWait->setAlignment(Qt::AlignCenter);
+    m_credentialWait->setWordWrap(true);
+    m_credentialWait->setContentsMargins(0, 10, 0, 0);
+    look::setTextStyle(m_credentialWait, QColor(0xB0, 0xB0, 0xB0), 13);
+    m_credentialWait->hide();
+    formLayout->addWidget(m_credentialWait);
 
     m_registration = new QWidget;
     m_registration->setObjectName(QStringLiteral("registrationRow"));
@@ -248,6 +257,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
         signIn->setAccessibleName(tk::tr("Sign In"));
         m_email->lineEdit()->setAccessibleName(tk::tr("Email"));
         m_password->lineEdit()->setAccessibleName(tk::tr("Password"));
+        m_credentialWait->setText(tk::tr("Waiting for the system's credential storage…"));
         refresh();
     };
     AppTheme::follow(this, retranslate);
@@ -269,6 +279,7 @@ void LoginScreen::refresh()
         return;
     m_remember->setChecked(m_controller->rememberMe);
     m_submit->setBusy(m_controller->isSubmitLoading);
+    m_credentialWait->setVisible(m_controller->isSubmitLoading && m_controller->isWaitingForCredentials);
     const auto *store = m_controller->loginRepo->apiClient->sharedPreferences;
     m_registration->setVisible(store->getString(SettingsKeys::disableRegistration).value_or(QString()) !=
                                QLatin1String("1"));

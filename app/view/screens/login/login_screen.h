@@ -36,6 +36,7 @@ private:
     CustomTextField *m_password;
     QCheckBox *m_remember;
     SubmitButton *m_submit;
+    QLabel *m_credentialWait;
     QWidget *m_registration;
     tk::ElidedLabel *m_server;
 };
