@@ -4,7 +4,7 @@
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/model/dashboard/dashboard_model.h"
 #include "data/repo/dashboard/dashboard_repo.h"
-#include "test_support.h"
+#include "data/data_test_support.h"
 #include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -146,9 +146,11 @@ private slots:
         QCOMPARE(controller->roleTitle, QStringLiteral("Project Manager"));
         QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
 
+        testing::takeSnacks();
         world->server.script("dashboard", reply(404, R"({"message": ""})"));
         await(controller->initialData(false));
-        QVERIFY(!tk::nav().currentSnackBar()); // an empty message shows nothing
+        // A failure whose message tells nothing is said all the same.
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: Something went wrong")});
         QVERIFY(controller->ticketsEnabled);
         QVERIFY(!controller->isLoading);
 
@@ -156,6 +158,7 @@ private slots:
         await(controller->loadData());
         QVERIFY(controller->ticketsEnabled);
         QCOMPARE(controller->dashboardModel.data->client->firstName, std::optional<QString>(QStringLiteral("Bilal")));
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: Bad Response Format!")});
 
         world->server.script("dashboard", reply(200, R"({"success": false})"));
         await(controller->loadData());
@@ -166,6 +169,57 @@ private slots:
         await(controller->loadData());
         QCOMPARE(enabled(*controller), QStringList{});
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
+    }
+
+    // A dashboard that did not load says so, once, whatever kept it from loading: what the hub
+    // still shows ("User", "Due: 0") is what was there before, never a reply nobody could read.
+    void aFailedLoadIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a time-out") << "timeout" << "Connection timed out. Please check workspace server URL.";
+        QTest::newRow("a lost connection") << "dropped" << "No internet connection";
+        QTest::newRow("a reply over the limit") << "over the limit" << "Bad Response Format!";
+        QTest::newRow("invalid UTF-8") << "invalid utf-8" << "Bad Response Format!";
+        QTest::newRow("JSON nested 100,000 deep") << "deep" << "Bad Response Format!";
+        QTest::newRow("a lone surrogate") << R"({"success": true, "message": "\ud800", "data": {}})" << "Bad Response Format!";
+        QTest::newRow("data that is not an object") << R"({"success": true, "data": [1]})" << "Bad Response Format!";
+        QTest::newRow("not JSON") << "<html>maintenance</html>" << "Bad Response Format!";
+        QTest::newRow("an empty reply") << "" << "Bad Response Format!";
+        QTest::newRow("a server error") << "500" << "Server Error";
+    }
+    void aFailedLoadIsSaidOnce()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        world->signIn("staff@norvex.example", "Staff@2026");
+        await(controller->initialData());
+        const QStringList flags = enabled(*controller);
+        QVERIFY(!flags.isEmpty());
+        testing::takeSnacks();
+
+        if (failure == QLatin1String("timeout")) {
+            world->api->timeoutMs = 200;
+            world->server.script("dashboard", testing::unanswered(reply(200, "{}")));
+        } else if (failure == QLatin1String("dropped")) {
+            world->server.script("dashboard", testing::dropped());
+        } else if (failure == QLatin1String("over the limit")) {
+            world->api->maxReplyBytes = 1024;
+            world->server.script("dashboard", reply(200, R"({"success": true})" + std::string(2000, ' ')));
+        } else if (failure == QLatin1String("invalid utf-8")) {
+            world->server.script("dashboard", reply(200, "{\"success\": true, \"message\": \"\xC3\x28\"}"));
+        } else if (failure == QLatin1String("deep")) {
+            world->server.script("dashboard", reply(200, std::string(100000, '[') + std::string(100000, ']')));
+        } else if (failure == QLatin1String("500")) {
+            world->server.script("dashboard", reply(500, "<html>oops</html>"));
+        } else {
+            world->server.script("dashboard", reply(200, failure.toStdString()));
+        }
+        await(controller->initialData(false));
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: ") + message});
+        QCOMPARE(enabled(*controller), flags);
+        QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
+        QVERIFY(!controller->isLoading);
     }
 
     // The dashboard's projects, held by their texts and read while the reply is parsed, are the

@@ -35,7 +35,7 @@ QCoro::Task<> TicketController::loadTickets()
 
 QCoro::Task<> TicketController::loadTicketDetails(QString ticketId)
 {
-    // A 200 reply that does not read keeps the open ticket without a message.
+    // A 200 reply that does not read keeps the open ticket.
     return loadDetails(ticketId, ticketRepo->getTicketDetails(ticketId), ticketDetailsModel, {.needsBody = false, .failurePrefix = {}});
 }
 

@@ -574,39 +574,49 @@ private slots:
         QCOMPARE(c.catalogueModel()->index(0, 0).data().toString(), QStringLiteral("Red Tea"));
     }
 
-    void aReplyThatCannotBeReadKeepsTheList_data()
+    // A search that brought no catalogue keeps the cards shown and tells the cashier why, so
+    // that a failure never passes for "No products found."; a reply that cannot be read is
+    // also written to the console.
+    void aFailedSearchKeepsTheListAndSaysWhy_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // 0: the connection drops
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("console"); // "" when nothing is written
-        QTest::newRow("not JSON") << 200 << "<html>busy</html>" << "Error loading products: the reply is not valid JSON";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not JSON") << 200 << "<html>busy</html>" << "Error loading products: the reply is not valid JSON"
+                                  << "Bad Response Format!";
         QTest::newRow("data not a list") << 200 << R"({"success":true,"data":{"id":1}})"
-                                         << "Error loading products: \"data\" is an object, not a list";
+                                         << "Error loading products: \"data\" is an object, not a list"
+                                         << "Bad Response Format!";
         QTest::newRow("a row not an object") << 200 << R"({"success":true,"data":[1]})"
-                                             << "Error loading products: a product is a number, not an object";
-        QTest::newRow("success false") << 200 << R"({"success":false,"message":"Maintenance"})" << "";
-        QTest::newRow("success as text") << 200 << R"({"success":"true","data":[]})" << "";
-        QTest::newRow("no data") << 200 << R"({"success":true})" << "";
-        QTest::newRow("empty reply") << 200 << "" << "";
-        QTest::newRow("server error") << 500 << R"({"success":true,"data":[]})" << "";
+                                             << "Error loading products: a product is a number, not an object"
+                                             << "Bad Response Format!";
+        QTest::newRow("success false") << 200 << R"({"success":false,"message":"Maintenance"})" << "" << "Maintenance";
+        QTest::newRow("success as text") << 200 << R"({"success":"true","data":[]})" << "" << "Something went wrong";
+        QTest::newRow("no data") << 200 << R"({"success":true})" << "" << "Something went wrong";
+        QTest::newRow("empty reply") << 200 << "" << "" << "Bad Response Format!";
+        QTest::newRow("server error") << 500 << R"({"success":true,"data":[]})" << "" << "Server Error";
+        QTest::newRow("a lost connection") << 0 << "" << "" << "No internet connection";
     }
-    void aReplyThatCannotBeReadKeepsTheList()
+    void aFailedSearchKeepsTheListAndSaysWhy()
     {
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, console);
+        QFETCH(QString, said);
         Counter c;
         c.world.server.script("pos/items", catalogue(kTwoProducts, 0, 1));
         QVERIFY(c.open());
-        c.world.server.script("pos/items", testing::reply(status, body.toStdString(), 1));
+        auto failure = status ? testing::reply(status, body.toStdString(), 1) : testing::dropped();
+        failure.times = 1;
+        c.world.server.script("pos/items", failure);
         if (!console.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^" + QRegularExpression::escape(console)));
         c.search("anything");
         QVERIFY(c.waitForCatalogue());
         QCOMPARE(c.catalogueModel()->rowCount(), 2);
         QCOMPARE(c.catalogueState(), QStringLiteral("cards"));
-        // Silent for the cashier.
-        QVERIFY(postest::snackBars("errorSnackBar").isEmpty());
+        QCOMPARE(postest::snackBars("errorSnackBar"), QStringList{said});
     }
 
     void theCurrencyIsTheStoredSymbol_data()
