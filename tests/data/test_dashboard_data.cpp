@@ -114,28 +114,36 @@ private slots:
     void counters_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<qint64>("count");
-        QTest::newRow("number") << "1500" << qint64(1500);
-        QTest::newRow("text") << "\"1500\"" << qint64(1500);
-        QTest::newRow("decimal text rounds") << "\"1500.50\"" << qint64(1501);
-        QTest::newRow("decimal number rounds") << "1500.5" << qint64(1501);
-        QTest::newRow("whole fraction") << "1500.0" << qint64(1500);
-        QTest::newRow("letters") << "\"many\"" << qint64(0);
-        QTest::newRow("null") << "null" << qint64(0);
-        QTest::newRow("an exponent") << "\"1.5e3\"" << qint64(1500);
-        // Beyond what the counter holds, as text and written out alike.
-        QTest::newRow("an exponent beyond any count") << "\"110e130\"" << qint64(0);
-        QTest::newRow("its digits written out") << "\"11" + QString(131, QLatin1Char('0')) + "\"" << qint64(0);
-        QTest::newRow("beyond 64 bits") << "\"9223372036854775808\"" << qint64(0);
-        QTest::newRow("the largest count") << "\"9223372036854775807\"" << qint64(9223372036854775807LL);
+        QTest::addColumn<QString>("count");
+        QTest::newRow("number") << "1500" << "1500";
+        QTest::newRow("text") << "\"1500\"" << "1500";
+        QTest::newRow("decimal text rounds") << "\"1500.50\"" << "1501";
+        QTest::newRow("decimal number rounds") << "1500.5" << "1501";
+        QTest::newRow("whole fraction") << "1500.0" << "1500";
+        QTest::newRow("negative") << "-20.5" << "-21";
+        QTest::newRow("letters") << "\"many\"" << "0";
+        QTest::newRow("null") << "null" << "0";
+        QTest::newRow("an exponent") << "\"1.5e3\"" << "1500";
+        // Beyond what 64 bits hold: written in full, never 0.
+        QTest::newRow("beyond 64 bits") << "\"9223372036854775808\"" << "9223372036854775808";
+        QTest::newRow("the largest 64-bit count") << "\"9223372036854775807\"" << "9223372036854775807";
+        QTest::newRow("40 digits as a number") << "1234567890123456789012345678901234567890.4"
+                                               << "1234567890123456789012345678901234567890";
+        QTest::newRow("40 digits as a text") << "\"1234567890123456789012345678901234567890\""
+                                             << "1234567890123456789012345678901234567890";
+        // Too long to be worked out: as the server wrote it.
+        QTest::newRow("an exponent beyond any count") << "\"110e130\"" << "110e130";
+        QTest::newRow("its digits written out") << "\"11" + QString(131, QLatin1Char('0')) + "\""
+                                                << "11" + QString(131, QLatin1Char('0'));
+        QTest::newRow("a number beyond a double") << "1e400" << "1e400";
     }
     void counters()
     {
         QFETCH(QString, value);
-        QFETCH(qint64, count);
+        QFETCH(QString, count);
         const auto w = tk::json::parseAs<WidgetsData>(QStringLiteral(R"({"due": %1})").arg(value));
         QCOMPARE(w.due, count);
-        QCOMPARE(w.payments, qint64(0)); // absent
+        QCOMPARE(w.payments, QStringLiteral("0")); // absent
     }
 
     void aServerFailureKeepsWhatWasThere()
@@ -144,7 +152,7 @@ private slots:
         await(controller->initialData());
         QVERIFY(controller->ticketsEnabled);
         QCOMPARE(controller->roleTitle, QStringLiteral("Project Manager"));
-        QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
+        QCOMPARE(controller->dashboardModel.data->widgets->due, QStringLiteral("408501"));
 
         testing::takeSnacks();
         world->server.script("dashboard", reply(404, R"({"message": ""})"));
@@ -218,7 +226,7 @@ private slots:
         await(controller->initialData(false));
         QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: ") + message});
         QCOMPARE(enabled(*controller), flags);
-        QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
+        QCOMPARE(controller->dashboardModel.data->widgets->due, QStringLiteral("408501"));
         QVERIFY(!controller->isLoading);
     }
 

@@ -481,9 +481,9 @@ QList<CommandHubScreen::PillarDefinition> CommandHubScreen::_pillarDefinitions()
             continue;
         QString badge = QString::fromUtf8(row.badge);
         switch (row.figure) {
-        case Figure::Due: badge += QString::number(counts.due); break;
-        case Figure::Payments: badge = c.currencySymbol.value_or(QString()) + QString::number(counts.payments); break;
-        case Figure::ProjectCount: badge.prepend(QString::number(counts.projectCount)); break;
+        case Figure::Due: badge += counts.due; break;
+        case Figure::Payments: badge = c.currencySymbol.value_or(QString()) + counts.payments; break;
+        case Figure::ProjectCount: badge.prepend(counts.projectCount); break;
         case Figure::None: break;
         }
         pillars[row.pillar].modules << ModuleItem{QString::fromUtf8(row.title), QString::fromUtf8(row.description),

@@ -236,6 +236,32 @@ private slots:
         QCOMPARE(badge("/project_screen"), QStringLiteral("0 Active"));
     }
 
+    // A figure that no 64-bit count holds shows in full, never as 0; its badge ends in an
+    // ellipsis within the card, the title keeps its room, and the whole figure is the badge's
+    // accessible name.
+    void aFigureBeyondAnyCountShowsInFull()
+    {
+        Hub hub;
+        const QString forty = QStringLiteral("1234567890123456789012345678901234567890");
+        devserver::ScriptedReply reply;
+        reply.body = (R"({"success": true, "data": {"user_type": "staff", "modules": ["all"], "widgets": {"due": )" +
+                      forty + R"(, "payments": ")" + forty + R"(.5", "project_count": 1e400}}})")
+                         .toStdString();
+        hub.world.server.script("dashboard", reply);
+        QVERIFY(hub.open(kWide));
+        auto card = [&](const QString &route) { return hub.find<hub::ModuleCard>(QStringLiteral("moduleCard:") + route); };
+        QCOMPARE(card("/invoice_screen")->badge()->text(), QStringLiteral("Due: ") + forty);
+        QCOMPARE(card("/payment_screen")->badge()->text(), QStringLiteral("Rs.1234567890123456789012345678901234567891"));
+        QCOMPARE(card("/project_screen")->badge()->text(), QStringLiteral("1e400 Active"));
+        for (const QString &route : {QStringLiteral("/invoice_screen"), QStringLiteral("/payment_screen")}) {
+            hub::ModuleCard *c = card(route);
+            QVERIFY2(c->badge()->width() <= c->width() / 2, qPrintable(route));
+            QVERIFY(c->badge()->geometry().right() < c->width());
+            QVERIFY(c->titleLabel()->width() > c->width() / 4);
+            QCOMPARE(c->badge()->accessibleName(), c->badge()->text());
+        }
+    }
+
     void theGridTakesItsColumnsFromTheSectionWidth_data()
     {
         QTest::addColumn<int>("window");
