@@ -49,11 +49,10 @@ devserver::ScriptedReply reply(int status, const std::string &body,
     r.contentType = type;
     return r;
 }
-// A reply as the network layer may hand one over when the server closed the connection before
-// the announced length had come: finished, without an error, its body short.
-class CutShortReply : public QNetworkReply {
+// A reply of status 200 with a JSON body, made without the network: the body read from memory.
+class BodyReply : public QNetworkReply {
 public:
-    CutShortReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
+    BodyReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
         : QNetworkReply(parent), m_body(std::move(body))
     {
         setRequest(request);
@@ -63,12 +62,6 @@ public:
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
         setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         setHeader(QNetworkRequest::ContentLengthHeader, announced);
-        QTimer::singleShot(0, this, [this] {
-            emit metaDataChanged();
-            emit readyRead();
-            setFinished(true);
-            emit finished();
-        });
     }
     void abort() override {}
     bool isSequential() const override { return true; }
@@ -80,34 +73,16 @@ protected:
         const qint64 n = std::min<qint64>(max, m_body.size() - m_at);
         std::memcpy(data, m_body.constData() + m_at, size_t(n));
         m_at += n;
+        noteRead(n);
         return n;
     }
+    // Told of every read.
+    virtual void noteRead(qint64) {}
 
-private:
-    QByteArray m_body;
-    qint64 m_at = 0;
-};
-
-// A reply as the network layer hands one over when the UI thread gets to it late: its whole
-// body at once, at one readyRead or only when it has finished. Notes how much each read takes
-// and, in `turns`, how many turns of the event loop had passed by then.
-class HeldReply : public QNetworkReply {
-public:
-    static inline qint64 largestRead = 0;
-    static inline int reads = 0;
-    static inline std::vector<int> turnsAtReads;
-    static inline int turns = 0;
-
-    HeldReply(const QNetworkRequest &request, qsizetype size, bool readyReadFirst, QObject *parent)
-        : QNetworkReply(parent), m_body(R"({"success": true})" + QByteArray(size, ' '))
+    // Hands the body over as the network layer does: its headers, then, at once, the body at
+    // one readyRead (or none) and the end.
+    void handOver(bool readyReadFirst)
     {
-        setRequest(request);
-        setUrl(request.url());
-        setOperation(QNetworkAccessManager::GetOperation);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
-        setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        setHeader(QNetworkRequest::ContentLengthHeader, m_body.size());
         QTimer::singleShot(0, this, [this, readyReadFirst] {
             emit metaDataChanged();
             if (readyReadFirst)
@@ -116,39 +91,54 @@ public:
             emit finished();
         });
     }
-    void abort() override {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_body.size() - m_at + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *data, qint64 max) override
-    {
-        const qint64 n = std::min<qint64>(max, m_body.size() - m_at);
-        std::memcpy(data, m_body.constData() + m_at, size_t(n));
-        m_at += n;
-        largestRead = std::max(largestRead, n);
-        ++reads;
-        turnsAtReads.push_back(turns);
-        return n;
-    }
 
 private:
     QByteArray m_body;
     qint64 m_at = 0;
 };
 
+// A reply as the network layer may hand one over when the server closed the connection before
+// the announced length had come: finished, without an error, its body short.
+class CutShortReply : public BodyReply {
+public:
+    CutShortReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
+        : BodyReply(request, std::move(body), announced, parent)
+    {
+        handOver(true);
+    }
+};
+
+// A reply as the network layer hands one over when the UI thread gets to it late: its whole
+// body at once, at one readyRead or only when it has finished. Notes how much each read takes
+// and, in `turns`, how many turns of the event loop had passed by then.
+class HeldReply : public BodyReply {
+public:
+    static inline qint64 largestRead = 0;
+    static inline int reads = 0;
+    static inline std::vector<int> turnsAtReads;
+    static inline int turns = 0;
+
+    HeldReply(const QNetworkRequest &request, qsizetype size, bool readyReadFirst, QObject *parent)
+        : BodyReply(request, R"({"success": true})" + QByteArray(size, ' '), 17 + size, parent)
+    {
+        handOver(readyReadFirst);
+    }
+
+protected:
+    void noteRead(qint64 n) override
+    {
+        largestRead = std::max(largestRead, n);
+        ++reads;
+        turnsAtReads.push_back(turns);
+    }
+};
+
 // A reply whose status is 200 and whose network layer ended it with an error about its body,
 // as the layer does for a body it could not unpack.
-class ContentErrorReply : public QNetworkReply {
+class ContentErrorReply : public BodyReply {
 public:
-    ContentErrorReply(const QNetworkRequest &request, QObject *parent) : QNetworkReply(parent)
+    ContentErrorReply(const QNetworkRequest &request, QObject *parent) : BodyReply(request, {}, 0, parent)
     {
-        setRequest(request);
-        setUrl(request.url());
-        setOperation(QNetworkAccessManager::GetOperation);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
-        setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QTimer::singleShot(0, this, [this] {
             emit metaDataChanged();
             setError(QNetworkReply::UnknownContentError, QStringLiteral("Decompression failed: incorrect header check"));
@@ -157,11 +147,6 @@ public:
             emit finished();
         });
     }
-    void abort() override {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
 };
 
 // The process's HTTP client, with paths that answer with such replies: "cut/<announced

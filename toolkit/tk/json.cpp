@@ -17,44 +17,6 @@ namespace tk::json {
 
 namespace {
 
-// Whether the JSON number `text`, which std::from_chars found out of range, lies above the
-// range of a double (rather than below it): the power of ten of its first significant digit.
-bool aboveRange(std::string_view text)
-{
-    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    long long magnitude = 0;
-    bool significant = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (significant)
-            ++magnitude;
-        else if (text[i] != '0')
-            significant = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        long long place = 0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            --place;
-            if (!significant && text[i] != '0') {
-                significant = true;
-                magnitude = place;
-            }
-        }
-    }
-    long long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negative = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            ++i;
-        for (; i < text.size(); ++i)
-            if (exponent < 1'000'000'000)
-                exponent = exponent * 10 + (text[i] - '0');
-        if (negative)
-            exponent = -exponent;
-    }
-    return significant && magnitude + exponent > 0;
-}
-
 std::string numberDigits(double value);
 
 // The decimal value a JSON number's text stands for: its significant digits, without leading
@@ -105,6 +67,14 @@ DecimalDigits decimalDigits(std::string_view text)
         out.digits.pop_back();
     out.exponent = (whole > 0 ? whole : -leadingFractionZeros) + exponent;
     return out;
+}
+
+// Whether the JSON number `text`, which std::from_chars found out of range, lies above the
+// range of a double (rather than below it).
+bool aboveRange(std::string_view text)
+{
+    const DecimalDigits d = decimalDigits(text);
+    return !d.digits.empty() && d.exponent > 1;
 }
 
 // Whether the double `d` read from the JSON number `text` is the number the text stands for,
