@@ -257,7 +257,10 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     p.fillPath(shape, isSelected ? TaskLook::selectedFill : AppTheme::current().card);
-    if (state.hovered && !isSelected)
+    // The press ripple of the other cards: a stronger wash than the hover's while held down.
+    if (state.pressed)
+        p.fillPath(shape, QColor(255, 255, 255, 20));
+    else if (state.hovered && !isSelected)
         p.fillPath(shape, QColor(255, 255, 255, 8));
     p.save();
     p.setClipPath(shape);
