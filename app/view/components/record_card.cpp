@@ -496,7 +496,8 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
         const CardText &source = text.atEnd ? card.rows[text.row].end : card.rows[text.row].start;
         if (text.box.isNull() && text.icon.isNull())
             continue;
-        const QColor colour = source.color.isValid() ? source.color : theme.bodyText;
+        // A status colour made for light surfaces keeps its hue but reads on the card.
+        const QColor colour = look::readableOn(source.color.isValid() ? source.color : theme.bodyText, theme.card);
         if (source.outlined) {
             p.setPen(QPen(colour, 1));
             p.setBrush(Qt::NoBrush);

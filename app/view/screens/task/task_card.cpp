@@ -286,7 +286,7 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
                QFontMetrics(p.font()).elidedText(t.title, Qt::ElideRight, title.width()));
 
     const QRectF pill = QRectF(mirrored(g.pill, w, rtl)).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(color, 1));
+    p.setPen(QPen(look::readableOn(color, isSelected ? TaskLook::selectedFill : AppTheme::current().card), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     p.setFont(smallFont(QFont::Bold));
