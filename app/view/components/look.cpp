@@ -32,8 +32,13 @@ qreal contrast(const QColor &a, const QColor &b)
 
 QColor readableOn(const QColor &ink, const QColor &surface)
 {
-    if (!ink.isValid() || !surface.isValid() || luminance(ink) >= luminance(surface) ||
-        contrast(ink, surface) >= kReadable)
+    if (!ink.isValid() || !surface.isValid())
+        return ink;
+    // No channel darker than the surface's: not darker than it (the usual case, at no cost).
+    const QColor a = ink.toRgb(), b = surface.toRgb();
+    if (a.red() >= b.red() && a.green() >= b.green() && a.blue() >= b.blue())
+        return ink;
+    if (luminance(ink) >= luminance(surface) || contrast(ink, surface) >= kReadable)
         return ink;
     // The least lightness of the same hue and saturation that reads: contrast grows with it.
     const QColor hsl = ink.toHsl();
