@@ -10,6 +10,7 @@
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
+#include <QBuffer>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -466,6 +467,43 @@ private slots:
         QVERIFY(HeldReply::reads >= 6);
         for (size_t i = 1; i < HeldReply::turnsAtReads.size(); ++i)
             QVERIFY2(HeldReply::turnsAtReads[i] > HeldReply::turnsAtReads[i - 1], qPrintable(QString::number(i)));
+    }
+
+    // A compressed body unpacks the same however the connection splits it, down to a byte at a
+    // time; one whose bytes stop after its first is not whole, and asks for no more steps.
+    void aCompressedBodyComingAByteAtATime_data()
+    {
+        QTest::addColumn<QString>("coding");
+        QTest::addColumn<bool>("allOfIt"); // else the first byte alone
+        for (const char *coding : {"gzip", "deflate", "raw deflate"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, whole").arg(QLatin1String(coding)))) << coding << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, its first byte alone").arg(QLatin1String(coding)))) << coding << false;
+        }
+    }
+    void aCompressedBodyComingAByteAtATime()
+    {
+        QFETCH(QString, coding);
+        QFETCH(bool, allOfIt);
+        const std::string text = R"({"success": true, "data": [1, 2, 3]})";
+        const std::string packed = devserver::compressed(text, coding.toStdString());
+        QByteArray wire;
+        QBuffer source(&wire);
+        QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        ReplyBody body(1024);
+        QCOMPARE(body.begin(coding == QLatin1String("raw deflate") ? "deflate" : coding.toLatin1(), std::nullopt, 1024),
+                 std::optional<QString>());
+        for (size_t i = 0; i < (allOfIt ? packed.size() : 1); ++i) {
+            wire.append(packed[i]);
+            for (int steps = 0; body.hasMore(source); ++steps) {
+                QVERIFY2(steps < 4, "a step that takes nothing");
+                const auto why = body.step(source);
+                QVERIFY2(!why, qPrintable(why.value_or(QString())));
+            }
+        }
+        QCOMPARE(body.received(), qint64(allOfIt ? packed.size() : 1));
+        QCOMPARE(body.complete(), allOfIt);
+        if (allOfIt)
+            QCOMPARE(std::move(body).take(), QByteArray::fromStdString(text));
     }
 
     // Before its body comes, a reply holds no more memory than a few MiB, however long it says

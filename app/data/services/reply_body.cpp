@@ -57,7 +57,13 @@ std::optional<QString> ReplyBody::begin(QByteArrayView contentEncoding, std::opt
 
 bool ReplyBody::hasMore(const QIODevice &source) const
 {
-    return m_packedAt < m_packed.size() || source.bytesAvailable() > 0;
+    return (m_packedAt < m_packed.size() && !waitsForHeader()) || source.bytesAvailable() > 0;
+}
+
+bool ReplyBody::waitsForHeader() const
+{
+    // Which form a deflate body is in takes its first two bytes to tell.
+    return m_coding == Coding::Deflate && !m_inflater->started && m_packed.size() - m_packedAt < 2;
 }
 
 bool ReplyBody::complete() const
@@ -91,18 +97,20 @@ std::optional<QString> ReplyBody::room(qsizetype needed)
 std::optional<QString> ReplyBody::readPiece(QIODevice &source, qsizetype most)
 {
     QByteArray &into = m_coding == Coding::Identity ? m_bytes : m_packed;
-    const qsizetype had = m_coding == Coding::Identity ? m_bytes.size() : 0;
     const qsizetype available = qsizetype(std::min<qint64>(source.bytesAvailable(), most));
     if (available <= 0)
         return std::nullopt;
     if (m_coding == Coding::Identity) {
-        if (had + available > m_limit)
+        if (m_bytes.size() + available > m_limit)
             return tooLarge();
-        if (auto why = room(had + available))
+        if (auto why = room(m_bytes.size() + available))
             return why;
     } else {
+        // What was read and not yet unpacked (no more than a byte) stays in front of the new.
+        m_packed.remove(0, m_packedAt);
         m_packedAt = 0;
     }
+    const qsizetype had = into.size();
     try {
         into.resize(had + available);
     } catch (const std::bad_alloc &) {
@@ -118,7 +126,7 @@ std::optional<QString> ReplyBody::step(QIODevice &source)
 {
     if (m_coding == Coding::Identity)
         return readPiece(source, kPieceBytes);
-    if (m_packedAt == m_packed.size())
+    if (m_packedAt == m_packed.size() || waitsForHeader())
         if (auto why = readPiece(source, kPieceBytes))
             return why;
     return unpackPiece();
@@ -130,13 +138,14 @@ std::optional<QString> ReplyBody::unpackPiece()
     qsizetype produced = 0;
     while (m_packedAt < m_packed.size() && produced < kPieceBytes) {
         if (!z.started) {
+            if (waitsForHeader())
+                break;
             // Deflate is the zlib format by its name, though some servers send the bare stream:
             // the first two bytes tell which.
             int windowBits = 15 + 16;
             if (m_coding == Coding::Deflate) {
                 const auto *p = reinterpret_cast<const unsigned char *>(m_packed.constData() + m_packedAt);
-                const bool zlibHeader = m_packed.size() - m_packedAt >= 2 && (p[0] & 0x0F) == 8 &&
-                                        ((p[0] << 8) | p[1]) % 31 == 0;
+                const bool zlibHeader = (p[0] & 0x0F) == 8 && ((p[0] << 8) | p[1]) % 31 == 0;
                 windowBits = zlibHeader ? 15 : -15;
             }
             if (inflateInit2(&z.stream, windowBits) != Z_OK)

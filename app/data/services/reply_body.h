@@ -64,6 +64,7 @@ private:
     std::optional<QString> readPiece(QIODevice &source, qsizetype most);
     std::optional<QString> unpackPiece();
     std::optional<QString> room(qsizetype needed);
+    bool waitsForHeader() const;
     QString tooLarge() const;
 
     struct Inflater;
