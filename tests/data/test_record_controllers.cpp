@@ -242,7 +242,6 @@ private slots:
         await(m.initialData(true));
         const int loaded = m.listSize();
         QVERIFY(takeSnacks().isEmpty());
-        world->api->timeoutMs = 150;
         const std::pair<devserver::ScriptedReply, QString> kept[] = {
             {dropped(), QStringLiteral("No internet connection")},
             {unanswered(reply(200, "{}")), QStringLiteral("Connection timed out. Please check workspace server URL.")},
@@ -255,6 +254,9 @@ private slots:
             {reply(502, "<html>Bad Gateway</html>"), QStringLiteral("Something went wrong")},
         };
         for (const auto &[failure, message] : kept) {
+            // Only the reply that never comes is waited for briefly; every other has the whole
+            // time a busy machine may take to send and read it.
+            world->api->timeoutMs = failure.gate ? 150 : 25000;
             world->server.script(m.list, failure);
             await(m.initialData(false));
             QCOMPARE(m.listSize(), loaded);
