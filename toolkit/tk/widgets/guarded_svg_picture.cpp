@@ -4,7 +4,9 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tk {
 
@@ -60,6 +62,11 @@ bool isSelfContained(const QString &svg)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
+            // Editors write the SVG document type by name; one with declarations of its own
+            // could declare entities.
+            if (reader.text().contains(u'[') || !reader.entityDeclarations().isEmpty())
+                return false;
+            break;
         case QXmlStreamReader::EntityReference:
         case QXmlStreamReader::ProcessingInstruction:
             return false;
@@ -126,10 +133,12 @@ std::optional<QByteArray> GuardedSvgPicture::checked(const QString &svg)
     QByteArray bytes = svg.toUtf8();
     if (bytes.size() > maxBytes)
         return std::nullopt;
-    // An XML declaration may come first (QR generators write one); a document type, with the
-    // entities it could declare, may not: the reader below refuses it.
+    // An XML declaration may come first (QR generators write one), and comments and the
+    // document type that editors write; what they hold is for the reader below.
     const QString start = svg.trimmed();
-    if (!start.startsWith(QLatin1String("<svg")) && !start.startsWith(QLatin1String("<?xml ")))
+    static const QLatin1String openings[] = {QLatin1String("<svg"), QLatin1String("<?xml "), QLatin1String("<!--"),
+                                             QLatin1String("<!DOCTYPE")};
+    if (std::none_of(std::begin(openings), std::end(openings), [&](QLatin1String o) { return start.startsWith(o); }))
         return std::nullopt;
     if (!isSelfContained(svg))
         return std::nullopt;
@@ -149,6 +158,34 @@ QImage GuardedSvgPicture::render(const QString &svg, const QSize &size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+QImage GuardedSvgPicture::renderIn(const QString &svg, const QSize &box, BoxFit fit, QSize *declared)
+{
+    const std::optional<QByteArray> bytes = checked(svg);
+    if (!bytes || box.isEmpty())
+        return {};
+    QSvgRenderer renderer(*bytes);
+    if (!renderer.isValid())
+        return {};
+    // A document that gives no size of its own takes the box's.
+    const QSize own = renderer.defaultSize().isEmpty() ? box : renderer.defaultSize();
+    if (declared)
+        *declared = own;
+    const QRectF whole(QPointF(0, 0), QSizeF(box));
+    QRectF target = fittedRect(QSizeF(own), whole, fit == BoxFit::Cover ? BoxFit::Cover : BoxFit::Contain);
+    QSize size = box;
+    if (fit != BoxFit::Cover) {
+        size = QSize(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
+        target = QRectF(QPointF(0, 0), QSizeF(size));
+    }
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    renderer.render(&painter, target);
     return image;
 }
 
