@@ -90,27 +90,25 @@ std::unique_ptr<tk::NetworkImage> imageFor(const Shown &shown)
     return image;
 }
 
-// Keeps every thread of the decoding pool busy until released.
+// Keeps every thread of the decoding pool busy while it lives. The tasks share their semaphores,
+// which outlive whichever of them ends last.
 struct HeldPool {
-    QSemaphore release;
-    QSemaphore started;
-    int threads = tk::NetworkImage::decodingPool()->maxThreadCount();
+    struct Gates {
+        QSemaphore started, release;
+    };
+    std::shared_ptr<Gates> gates = std::make_shared<Gates>();
+    const int threads = tk::NetworkImage::decodingPool()->maxThreadCount();
 
     HeldPool()
     {
         for (int i = 0; i < threads; ++i)
-            tk::NetworkImage::decodingPool()->start([this] {
-                started.release();
-                release.acquire();
+            tk::NetworkImage::decodingPool()->start([gates = gates] {
+                gates->started.release();
+                gates->release.acquire();
             });
-        started.acquire(threads);
+        gates->started.acquire(threads);
     }
-    ~HeldPool() { letGo(); }
-    void letGo()
-    {
-        release.release(threads);
-        threads = 0;
-    }
+    ~HeldPool() { gates->release.release(threads); }
 };
 
 } // namespace
