@@ -2,9 +2,9 @@
 // failed load) and the privacy page (the document from each reply shape), and what both send.
 
 #include "core/route/route_helper.h"
+#include "core/utils/url_container.h"
 #include "data/controller/privacy/privacy_controller.h"
 #include "data/controller/profile/profile_controller.h"
-#include "core/utils/url_container.h"
 #include "data/data_test_support.h"
 #include "pictures.h"
 #include "tk/widgets/network_image.h"
