@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets share: a broken rule ends the run loudly, so that libFuzzer keeps the
-// input and the replay in `make test` fails on it.
+// input and the replay in `make test` fails on it; and what the leak check leaves out.
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,3 +23,12 @@ inline void check(bool holds, const std::string &rule, std::string_view detail =
 }
 
 } // namespace fuzz
+
+// The font database keeps fontconfig's patterns for every family and fallback it was asked for
+// to the end of the process, where the leak check reads them as lost: a target's application,
+// which owns them, is never taken down. What a target allocates per input is still checked.
+// (One target a program: the header is included once in each.)
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
