@@ -52,6 +52,26 @@ QByteArray gzipped(const QByteArray &bytes)
     return bytesOf(pictures::gzip(bytes.toStdString()));
 }
 
+// A GIF whose first frame is 1 by 1 on a logical screen of `screen`.
+QByteArray gifOnScreen(QSize screen)
+{
+    QByteArray gif("GIF89a");
+    for (const int side : {screen.width(), screen.height()})
+        gif.append(char(side & 0xFF)).append(char(side >> 8));
+    gif.append(QByteArray::fromHex("800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    return gif;
+}
+
+// An icon whose only entry says 16 by 16 over a PNG of `size`.
+QByteArray iconOver(QSize size)
+{
+    const QByteArray picture = png(size);
+    QByteArray icon = QByteArray::fromHex("000001000100101000000100200000000000" "16000000");
+    for (int i = 0; i < 4; ++i)
+        icon[14 + i] = char((picture.size() >> (8 * i)) & 0xFF);
+    return icon + picture;
+}
+
 // The world of a test that fetches pictures: idle connections are closed before the server
 // stops, so that it need not wait out their keep-alive.
 struct PictureWorld : testing::World {
@@ -188,6 +208,10 @@ private slots:
         // pixels each way is not.
         QTest::newRow("a photo of 6400 by 4800 in an avatar") << jpeg(QSize(6400, 4800)) << avatar80 << O::TooLarge;
         // 300 KB on the wire, 1.2 MB of text once unpacked.
+        // Headers that give one size over data that makes another.
+        QTest::newRow("a GIF frame on a screen of 5790 square") << gifOnScreen(QSize(5790, 5790)) << avatar80 << O::TooLarge;
+        QTest::newRow("an icon's entry over a PNG of 5000 square") << iconOver(QSize(5000, 5000)) << attachment
+                                                                   << O::NotAPicture;
         QTest::newRow("a compressed SVG whose text is beyond its bound")
             << gzipped(svg(QSize(1000, 1000), 20000)) << avatar80 << O::TooLarge;
         QTest::newRow("an SVG beyond its bound") << svg(QSize(1000, 1000), 5000) << attachment << O::TooLarge;

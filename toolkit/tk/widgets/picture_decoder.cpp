@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <zlib.h>
 
 namespace tk {
@@ -60,6 +61,25 @@ QRect transposed(const QRect &r)
     return QRect(r.y(), r.x(), r.height(), r.width());
 }
 
+// A GIF's reader gives the size of its first frame, and draws it on the logical screen its
+// header declares, which may be far larger.
+QSize gifScreen(const QByteArray &bytes)
+{
+    if (bytes.size() < 10 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
+        return {};
+    auto word = [&bytes](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    return QSize(word(6), word(8));
+}
+
+// The engine's own ceiling for a picture it unpacks, for a header that gives one size and data
+// that makes another (an icon's entry over a larger picture): what the decoders may allocate for
+// one picture, set once for the process.
+void limitAllocations()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(int(kMostPixels * 4 / (1024 * 1024))); });
+}
+
 DecodedPicture decodeSvg(const QByteArray &text, const PictureBox &box)
 {
     DecodedPicture out;
@@ -89,7 +109,9 @@ DecodedPicture decodeRaster(const QByteArray &bytes, const PictureBox &box)
     const QByteArray format = reader.format();
     if (format.isEmpty() || format.startsWith("svg"))
         return out;
-    const QSize raw = reader.size();
+    QSize raw = reader.size();
+    if (format == "gif")
+        raw = raw.expandedTo(gifScreen(bytes));
     if (!raw.isValid() || raw.isEmpty())
         return out;
     // Sizes below are as the picture is shown; the reader scales and cuts before it turns.
@@ -103,6 +125,7 @@ DecodedPicture decodeRaster(const QByteArray &bytes, const PictureBox &box)
 
     const QSize device = deviceSize(box);
     const qreal sx = qreal(device.width()) / own.width(), sy = qreal(device.height()) / own.height();
+    QSize expected = own; // as shown
     if (box.fit == BoxFit::Cover) {
         // Only what shows of it: the middle, in the box's shape.
         const qreal scale = std::max(sx, sy);
@@ -111,20 +134,28 @@ DecodedPicture decodeRaster(const QByteArray &bytes, const PictureBox &box)
             const QRect cut = centred(device, scaled);
             reader.setScaledSize(turned ? scaled.transposed() : scaled);
             reader.setScaledClipRect(turned ? transposed(cut) : cut);
+            expected = cut.size();
         } else {
             const QRect cut = centred(atLeastOne(QSizeF(device) / scale), own);
             reader.setClipRect(turned ? transposed(cut) : cut);
+            expected = cut.size();
         }
     } else {
         const qreal scale = std::min(sx, sy);
         if (scale < 1) {
-            const QSize scaled = atLeastOne(QSizeF(own) * scale);
-            reader.setScaledSize(turned ? scaled.transposed() : scaled);
+            expected = atLeastOne(QSizeF(own) * scale);
+            reader.setScaledSize(turned ? expected.transposed() : expected);
         }
     }
+    limitAllocations();
     out.image = reader.read();
     if (out.image.isNull()) {
         out.declared = QSize();
+        return out;
+    }
+    // Data that makes a larger picture than its header declared is no picture to trust.
+    if (out.image.width() > expected.width() || out.image.height() > expected.height()) {
+        out = DecodedPicture{DecodedPicture::Outcome::TooLarge, {}, own};
         return out;
     }
     out.image.setDevicePixelRatio(box.ratio);

@@ -6,8 +6,10 @@
 //  - A raster (PNG, JPEG, GIF ...) is refused when it declares far more pixels than its box
 //    shows: more than 256 times the box's logical area (16 times its width and height), counted
 //    for a box of at least 128 by 128 so that small avatars still take ordinary pictures, and
-//    never more than 4096 by 4096. What is taken is decoded straight to the box's device pixels
-//    (the decoders scale while they read), never above its own size.
+//    never more than 4096 by 4096 (the engine's own allocation limit for a picture is set to that
+//    too, for data that makes more than its header declares). What is taken is decoded straight
+//    to the box's device pixels (the decoders scale while they read), never above its own size;
+//    a picture that decodes larger than its header said is refused.
 //  - An SVG, plain or gzip-compressed, goes through the one SVG picture (GuardedSvgPicture): at
 //    most its text bound once unpacked (unpacking stops there), self-contained, and drawn at
 //    its box whatever size it declares.
