@@ -10,7 +10,6 @@
 #include "tk/widgets/html_reducer.h"
 #include "tk/widgets/html_view.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextDocument>
@@ -72,10 +71,7 @@ int frameDepth(QTextFrame *frame)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Fonts need the application. It stays to the end: past main(), the fuzzer's exit would
-    // take it down after what it holds.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
+    fuzz::startApplication(argc, argv);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include "tk/widgets/guarded_svg_picture.h"
 #include "tk/widgets/picture_decoder.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdint>
@@ -36,10 +35,7 @@ bool opensWithMarkup(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // The decoders' plug-ins and the fonts of SVG text need the application. It stays to the
-    // end: past main(), the fuzzer's exit would take it down after what it holds.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
+    fuzz::startApplication(argc, argv);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // What the fuzz targets share: a broken rule ends the run loudly, so that libFuzzer keeps the
 // input and the replay in `make test` fails on it; and what the leak check leaves out.
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,14 @@ inline void check(bool holds, const std::string &rule, std::string_view detail =
 {
     if (!holds)
         fail(rule, detail);
+}
+
+// The application that fonts and the image plug-ins need, offscreen. It stays to the end: past
+// main(), the fuzzer's exit would take it down after what it holds.
+inline void startApplication(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(*argc, *argv);
 }
 
 } // namespace fuzz

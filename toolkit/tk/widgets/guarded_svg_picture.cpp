@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace tk {
 
@@ -145,32 +146,42 @@ std::optional<QByteArray> GuardedSvgPicture::checked(const QString &svg)
     return bytes;
 }
 
+namespace {
+
+// The renderer of a document the checks let through, or nothing.
+std::unique_ptr<QSvgRenderer> rendererOf(const QString &svg)
+{
+    const std::optional<QByteArray> bytes = GuardedSvgPicture::checked(svg);
+    if (!bytes)
+        return nullptr;
+    auto renderer = std::make_unique<QSvgRenderer>(*bytes);
+    if (!renderer->isValid())
+        return nullptr;
+    renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    return renderer;
+}
+
+} // namespace
+
 QImage GuardedSvgPicture::render(const QString &svg, const QSize &size)
 {
-    const std::optional<QByteArray> bytes = checked(svg);
-    if (!bytes || size.isEmpty())
+    const std::unique_ptr<QSvgRenderer> renderer = size.isEmpty() ? nullptr : rendererOf(svg);
+    if (!renderer)
         return {};
-    QSvgRenderer renderer(*bytes);
-    if (!renderer.isValid())
-        return {};
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }
 
 QImage GuardedSvgPicture::renderIn(const QString &svg, const QSize &box, BoxFit fit, QSize *declared)
 {
-    const std::optional<QByteArray> bytes = checked(svg);
-    if (!bytes || box.isEmpty())
-        return {};
-    QSvgRenderer renderer(*bytes);
-    if (!renderer.isValid())
+    const std::unique_ptr<QSvgRenderer> renderer = box.isEmpty() ? nullptr : rendererOf(svg);
+    if (!renderer)
         return {};
     // A document that gives no size of its own takes the box's.
-    const QSize own = renderer.defaultSize().isEmpty() ? box : renderer.defaultSize();
+    const QSize own = renderer->defaultSize().isEmpty() ? box : renderer->defaultSize();
     if (declared)
         *declared = own;
     const QRectF whole(QPointF(0, 0), QSizeF(box));
@@ -180,12 +191,11 @@ QImage GuardedSvgPicture::renderIn(const QString &svg, const QSize &box, BoxFit 
         size = QSize(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
         target = QRectF(QPointF(0, 0), QSizeF(size));
     }
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setClipRect(QRect(QPoint(0, 0), size));
-    renderer.render(&painter, target);
+    renderer->render(&painter, target);
     return image;
 }
 
