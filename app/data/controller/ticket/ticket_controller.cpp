@@ -66,8 +66,7 @@ QCoro::Task<> TicketController::addTicketReply(QString ticketId, QWidget *contex
     if (!alive)
         co_return;
     if (accepted) {
-        // The text has been sent; a sheet opened again must not offer it a second time.
-        replyController->clear();
+        // The sent text is kept: a sheet opened again shows it until clearData empties the form.
         co_await loadTicketDetails(ticketId);
         if (!alive)
             co_return;

@@ -260,8 +260,9 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("hubSearchBox"));
     setFixedHeight(38);
-    // Room for the icon and a word or two of the hint, even beside an expanded rail at 800.
-    setMinimumWidth(150);
+    // At least the icon and a few characters of what is typed: the company and user names
+    // beside it take their room first.
+    setMinimumWidth(64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *glyph = new tk::IconLabel(QStringLiteral("search"), kIdleIcon, 18, this);
     m_field = new QLineEdit(this);
@@ -276,6 +277,11 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
     row->addWidget(glyph);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);
+}
+
+QSize SearchBox::sizeHint() const
+{
+    return {minimumWidth(), QFrame::sizeHint().height()};
 }
 
 bool SearchBox::eventFilter(QObject *watched, QEvent *event)

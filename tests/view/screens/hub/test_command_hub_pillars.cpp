@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 
 using hubtest::Hub;
 
@@ -142,6 +143,41 @@ private slots:
         hubtest::setFlags(hub.controller(), hubtest::allFlags());
         QCOMPARE(hub.cardTitles(), cards);
         QCOMPARE(hub.find<QLineEdit>("hubSearchField")->text(), typed);
+    }
+
+    // What the window shows once the search has changed is what a fresh paint of it gives: a
+    // card that went leaves nothing behind, though its shadow lay outside its section.
+    void aCardThatGoesLeavesNothingOnScreen_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("two pillars to one") << "sup" << "ply";
+        QTest::newRow("one pillar to two") << "ply" << "sup";
+        QTest::newRow("every card to one") << "" << "ledger";
+        QTest::newRow("one card to none") << "ledger" << "ledgers";
+    }
+    void aCardThatGoesLeavesNothingOnScreen()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Hub hub;
+        QVERIFY(hub.open(kWide));
+        hubtest::setFlags(hub.controller(), hubtest::allFlags());
+        QWidget *window = tk::nav().view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *scroll = hub.find("hubScroll");
+        const QRect area(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
+        // The window's own picture, as last painted, and a fresh paint of the same part.
+        const auto onScreen = [&] {
+            return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto fresh = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+        search(hub, before);
+        QTRY_VERIFY(onScreen() == fresh());
+        search(hub, after);
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen() == fresh(), 3000);
     }
 
     void theFilterGoesWithTheSearchField()

@@ -3,6 +3,7 @@
 
 #include "pos_fixture.h"
 
+#include "core/theme/app_theme.h"
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QThread>
+#include <QToolTip>
 #include <atomic>
 
 using postest::catalogue;
@@ -342,6 +344,40 @@ private slots:
         c.screen->cashController->setText("7");
         c.screen->updateQuantity(99, 1);
         QCOMPARE(c.cashText(), QStringLiteral("0.00"));
+    }
+
+    // Two lines whose titles are cut alike on screen are told apart by their tooltips and their
+    // accessible names, which hold the whole product name.
+    void linesThatReadAlikeTellTheirWholeNames()
+    {
+        const QStringList titles{"Green Tea Jasmine 30 Bags Family Pack", "Green Tea Jasmine 30 Bags Travel Pack"};
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + product(1, titles[0].toStdString(), "320") + "," +
+                                                     product(2, titles[1].toStdString(), "180") + "]"));
+        QVERIFY(c.open());
+        c.clickAdd(0);
+        c.clickAdd(1);
+        QAbstractItemView *list = c.screen->cartList();
+        QTRY_VERIFY(list->isVisible());
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect line = list->visualRect(index);
+            // The line is too narrow for the name: it shows only its start.
+            const QRect minus = pos::CartLineDelegate::buttonRect(line, pos::CartLineDelegate::minusButton);
+            QVERIFY(QFontMetrics(AppTheme::font(13, QFont::Medium)).horizontalAdvance(titles[row]) >
+                    minus.left() - line.left());
+            const QPoint at(line.left() + 20, line.center().y());
+            QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &hover);
+            QTRY_COMPARE(QToolTip::text(), titles[row]);
+            QToolTip::hideText();
+            QStringList names;
+            for (int i = 0; i < view->childCount(); ++i)
+                names << view->child(i)->text(QAccessible::Name);
+            QVERIFY2(names.filter(titles[row] + QStringLiteral(", quantity 1")).size() == 1,
+                     qPrintable(names.join(QStringLiteral(" | "))));
+        }
     }
 
     void theCartKeysWorkLikeItsButtons()

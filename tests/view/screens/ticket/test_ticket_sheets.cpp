@@ -266,6 +266,11 @@ private slots:
         QCOMPARE(controller->ticketDetailsModel.data->comments->size(), before + 1);
         QCOMPARE(world->server.requestsTo("tickets/3/comment").front().field("description"),
                  std::string("Restarted it,\nstill offline."));
+        // A sheet opened again shows the text last typed.
+        AddReplyBottomSheet::show(QStringLiteral("3"));
+        QTRY_VERIFY(find<CustomTextField>(QStringLiteral("ticketReplyField")));
+        QCOMPARE(find<CustomTextField>(QStringLiteral("ticketReplyField"))->text(),
+                 QStringLiteral("Restarted it,\nstill offline."));
     }
 
     // An accepted reply without a message shows the green bar alone, never the word "null".
