@@ -23,6 +23,7 @@ public:
         state.hovered = option.state & QStyle::State_MouseOver;
         state.focused = (option.state & QStyle::State_HasFocus) && tk::showsFocusRing(option.widget);
         state.pressed = m_pressedRow == index.row();
+        state.windowWidth = option.widget ? option.widget->window()->width() : 0;
         model->paint(*painter, index.row(), cardBox(option.rect), state, option.direction);
     }
 
@@ -238,6 +239,7 @@ void RecordCardWidget::paintEvent(QPaintEvent *)
     state.hovered = underMouse();
     state.pressed = m_pressed;
     state.focused = tk::showsFocusRing(this);
+    state.windowWidth = window()->width();
     RecordCardPainter::paint(painter, QRectF(rect()), m_card, state, layoutDirection());
 }
 
