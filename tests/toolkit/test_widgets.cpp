@@ -5,6 +5,7 @@
 #include "tk/widgets/accessible.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/flow_layout.h"
+#include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/layout_builder.h"
 #include "tk/widgets/network_image.h"
@@ -15,7 +16,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -148,6 +151,65 @@ private slots:
         flow->setGeometry(QRect(0, 0, 250, 46));
         QCOMPARE(items[1]->geometry().topLeft(), QPoint(110, 0));
         QCOMPARE(items[2]->geometry().topLeft(), QPoint(0, 26));
+    }
+
+    // The focus ring stands out from the fill it lies on: gold at the edge of a dark control,
+    // dark on a gold one with a band of the gold left outside it, so that the control does not
+    // only look smaller against a dark page.
+    void theFocusRingStandsOutFromItsFill_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("edge");  // the outermost pixels of the box
+        QTest::addColumn<QColor>("ring");  // 2 px further in
+        const QColor gold(0xD4, 0xAF, 0x37), ink(0x11, 0x11, 0x11), dark(0x22, 0x22, 0x22);
+        QTest::newRow("dark control") << dark << gold << dark;
+        QTest::newRow("gold control") << gold << gold << ink;
+    }
+    void theFocusRingStandsOutFromItsFill()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, edge);
+        QFETCH(QColor, ring);
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(fill);
+        QPainter p(&image);
+        tk::paintFocusRing(p, QRectF(0, 0, 60, 30), 4, fill);
+        p.end();
+        for (const int y : {0, 1})
+            QCOMPARE(image.pixelColor(30, y), edge);
+        for (const int y : {2, 3})
+            QCOMPARE(image.pixelColor(30, y), ring);
+        QCOMPARE(image.pixelColor(30, 15), fill);
+    }
+
+    // An icon button the keyboard reached shows its ring again when its window comes back to the
+    // front, as every other control does.
+    void anIconButtonKeepsItsRingWhenItsWindowComesBack()
+    {
+        QWidget host; // on the dark page of the application
+        QPalette page = host.palette();
+        page.setColor(QPalette::Window, QColor(0x11, 0x11, 0x11));
+        host.setPalette(page);
+        host.setAutoFillBackground(true);
+        auto *row = new QHBoxLayout(&host);
+        auto *before = new QPushButton(QStringLiteral("before"));
+        auto *button = new tk::IconButton(QStringLiteral("arrow_back"), QColor(0xD4, 0xAF, 0x37), 20);
+        button->setFixedSize(40, 40);
+        row->addWidget(before);
+        row->addWidget(button);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        const QImage rest = button->grab().toImage();
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(testing::markPixels(button->grab().toImage(), rest) >= 12);
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!button->hasFocus());
+        QApplication::setActiveWindow(&host);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(testing::markPixels(button->grab().toImage(), rest) >= 12);
     }
 
     void pagerSwipesAndAnimates()

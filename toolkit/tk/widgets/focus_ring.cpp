@@ -40,15 +40,20 @@ QColor focusRingColor(const QColor &under)
 
 void paintFocusRing(QPainter &p, const QRectF &box, qreal radius, const QColor &under)
 {
+    const QColor color = focusRingColor(under);
+    // A dark ring on a gold fill keeps a band of the fill outside it: at the very edge it would
+    // only make the control look smaller against a dark page.
+    const qreal inset = color == kInk ? kWidth : 0;
     // On whole pixels: a ring on half pixels is drawn as two faint ones.
-    const QRectF r = QRectF(box.toAlignedRect()).adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2);
+    const qreal edge = inset + kWidth / 2;
+    const QRectF r = QRectF(box.toAlignedRect()).adjusted(edge, edge, -edge, -edge);
     if (r.width() <= 0 || r.height() <= 0)
         return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(focusRingColor(under), kWidth));
+    p.setPen(QPen(color, kWidth));
     p.setBrush(Qt::NoBrush);
-    const qreal corner = std::max<qreal>(0, radius - kWidth / 2);
+    const qreal corner = std::max<qreal>(0, radius - edge);
     p.drawRoundedRect(r, corner, corner);
     p.restore();
 }

@@ -3,7 +3,6 @@
 #include "tk/assets.h"
 #include "tk/widgets/focus_ring.h"
 
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -223,18 +222,6 @@ void IconButton::setExtent(int extent)
     setFixedSize(extent, extent);
 }
 
-void IconButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void IconButton::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 void IconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -248,7 +235,7 @@ void IconButton::paintEvent(QPaintEvent *)
         const qreal d = std::min(r.width(), r.height()) - 2;
         p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
     }
-    if (m_keyboardFocus && showsFocusRing(this)) {
+    if (showsFocusRing(this)) {
         const qreal d = std::min(r.width(), r.height());
         paintFocusRing(p, QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d), d / 2);
     }

@@ -56,7 +56,8 @@ private:
     int m_size;
 };
 
-// A round icon button: the glyph in `color`, a faint disc under the pointer and while pressed.
+// A round icon button: the glyph in `color`, a faint disc under the pointer and while pressed,
+// and the focus ring once the keyboard is in use in its window.
 class IconButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -73,14 +74,11 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_name;
     QColor m_color;
     int m_iconSize;
-    bool m_keyboardFocus = false; // the focus ring shows only when the keyboard brought the focus
     int m_extent = 40;
 };
 
