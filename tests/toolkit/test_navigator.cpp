@@ -6,13 +6,14 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,6 +54,18 @@ tk::RouteTable table(GuardedPage **guarded = nullptr)
         return page;
     });
     return routes;
+}
+
+// The navigator's view shown, its window active, with the page that `build` makes on top.
+bool showPage(const std::function<QWidget *()> &build)
+{
+    tk::RouteTable routes = table();
+    routes.insert(QStringLiteral("/page"), [build](const QVariant &) { return build(); });
+    tk::nav().setRoutes(routes);
+    QWidget *view = tk::nav().view();
+    view->show();
+    QApplication::setActiveWindow(view);
+    return QTest::qWaitForWindowExposed(view) && tk::nav().push(QStringLiteral("/page"));
 }
 } // namespace
 
@@ -266,8 +279,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(bool, forward);
-        tk::RouteTable routes = table();
-        routes.insert(QStringLiteral("/form"), [](const QVariant &) {
+        QVERIFY(showPage([] {
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
             for (const char *name : {"email", "password"}) {
@@ -276,13 +288,7 @@ private slots:
                 column->addWidget(edit);
             }
             return page;
-        });
-        tk::nav().setRoutes(routes);
-        QWidget *view = tk::nav().view();
-        view->show();
-        QApplication::setActiveWindow(view);
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-        QVERIFY(tk::nav().push(QStringLiteral("/form")));
+        }));
         auto *dialog = new QWidget;
         auto *column = new QVBoxLayout(dialog);
         auto *url = new QLineEdit;
@@ -310,8 +316,7 @@ private slots:
     // hands its focus to an editor inside it.
     void tabAndShiftTabMeetTheSameStops()
     {
-        tk::RouteTable routes = table();
-        routes.insert(QStringLiteral("/reset"), [](const QVariant &) {
+        QVERIFY(showPage([] {
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
             auto *back = new QPushButton(QStringLiteral("Back"));
@@ -330,13 +335,7 @@ private slots:
             QWidget::setTabOrder(back, edit);
             QWidget::setTabOrder(edit, submit);
             return page;
-        });
-        tk::nav().setRoutes(routes);
-        QWidget *view = tk::nav().view();
-        view->show();
-        QApplication::setActiveWindow(view);
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-        QVERIFY(tk::nav().push(QStringLiteral("/reset")));
+        }));
         QWidget *page = tk::nav().currentPage();
         page->findChild<QWidget *>(QStringLiteral("back"))->setFocus(Qt::OtherFocusReason);
         auto walk = [](bool forward) {
@@ -365,8 +364,7 @@ private slots:
     {
         QFETCH(bool, forward);
         QFETCH(QString, next);
-        tk::RouteTable routes = table();
-        routes.insert(QStringLiteral("/search"), [](const QVariant &) {
+        QVERIFY(showPage([] {
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
             for (const char *name : {"back", "search", "submit"}) {
@@ -376,12 +374,8 @@ private slots:
                 column->addWidget(b);
             }
             return page;
-        });
-        tk::nav().setRoutes(routes);
+        }));
         QWidget *view = tk::nav().view();
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-        QVERIFY(tk::nav().push(QStringLiteral("/search")));
         auto *search = tk::nav().currentPage()->findChild<QWidget *>(QStringLiteral("search"));
         search->setFocus(Qt::OtherFocusReason);
         QApplication::setActiveWindow(nullptr);

@@ -1,15 +1,9 @@
-// The keyboard's focus: controls as Tab leaves them, a drop-down's open list with its
-// highlighted and chosen entries, and the sign-in while the system's credential storage asks.
+// The keyboard's focus: controls as Tab leaves them, and a drop-down's open list with its
+// highlighted and chosen entries.
 
 #include "shots.h"
 
 #include "core/utils/color_resources.h"
-#include "core/utils/settings_keys.h"
-#include "data/controller/login/login_controller.h"
-#include "support/test_support.h"
-#include "tk/navigator.h"
-#include "tk/registry.h"
-#include "tk/settings_store.h"
 #include "tk/text_controller.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/switch.h"
@@ -17,7 +11,6 @@
 #include "view/components/custom_fab.h"
 #include "view/components/custom_text_field.h"
 #include "view/components/rounded_button.h"
-#include "view/screens/login/login_screen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -130,41 +123,4 @@ NORVEX_SHEET_SHOT(keyboardFocusArabic, "keyboard-focus-arabic")
     addControls(ctx, sheet);
     sheet->add(QStringLiteral("QComboBox, open"), openList(ctx));
     return sheet;
-}
-
-NORVEX_OVERLAY_SHOT(loginCredentialWait, "login-credential-wait")
-{
-    QWidget *w = ctx.window();
-    ctx.open(QStringLiteral("/login_screen"));
-    ctx.settle(200);
-    auto *controller = tk::registry().find<LoginController>();
-    controller->isSubmitLoading = true;
-    controller->isWaitingForCredentials = true;
-    controller->notify();
-    ctx.settle(300);
-    return w;
-}
-
-NORVEX_OVERLAY_SHOT(loginCredentialWaitArabic, "login-credential-wait-arabic")
-{
-    shots::speakArabic(ctx.window());
-    return loginCredentialWait(ctx);
-}
-
-// The server dialog with its "Save Server" reached by Tab.
-NORVEX_OVERLAY_SHOT(serverDialogKeyboard, "login-server-dialog-keyboard")
-{
-    ctx.world.store->setString(SettingsKeys::tenantSlug, QStringLiteral("demo"));
-    QWidget *w = ctx.window();
-    ctx.open(QStringLiteral("/login_screen"));
-    ctx.settle(200);
-    qobject_cast<LoginScreen *>(tk::nav().currentPage())->_showWorkspaceServerDialog();
-    ctx.settle(300);
-    QApplication::setActiveWindow(w);
-    ctx.waitUntil([w] { return w->isActiveWindow(); }, 2000);
-    w->setAttribute(Qt::WA_KeyboardFocusChange);
-    if (auto *save = w->findChild<QWidget *>(QStringLiteral("serverSaveButton")))
-        save->setFocus(Qt::TabFocusReason);
-    ctx.settle(300);
-    return w;
 }

@@ -4,6 +4,7 @@
 
 #include "core/utils/settings_keys.h"
 #include "support/test_support.h"
+#include "data/controller/login/login_controller.h"
 #include "data/controller/splash/splash_controller.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -13,6 +14,7 @@
 #include "view/screens/login/login_screen.h"
 #include "view/screens/onboard/on_board_intro_screen.h"
 
+#include <QApplication>
 #include <QWidget>
 
 NORVEX_SCREEN_SHOT(splash, "splash", "/splash_screen")
@@ -70,6 +72,38 @@ NORVEX_OVERLAY_SHOT(serverDialog, "login-server-dialog")
     ctx.open(QStringLiteral("/login_screen"));
     ctx.settle(200);
     qobject_cast<LoginScreen *>(tk::nav().currentPage())->_showWorkspaceServerDialog();
+    ctx.settle(300);
+    return w;
+}
+
+NORVEX_OVERLAY_SHOT(loginCredentialWait, "login-credential-wait")
+{
+    QWidget *w = ctx.window();
+    ctx.open(QStringLiteral("/login_screen"));
+    ctx.settle(200);
+    auto *controller = tk::registry().find<LoginController>();
+    controller->isSubmitLoading = true;
+    controller->isWaitingForCredentials = true;
+    controller->notify();
+    ctx.settle(300);
+    return w;
+}
+
+NORVEX_OVERLAY_SHOT(loginCredentialWaitArabic, "login-credential-wait-arabic")
+{
+    shots::speakArabic(ctx.window());
+    return loginCredentialWait(ctx);
+}
+
+// The server dialog with its "Save Server" reached by Tab.
+NORVEX_OVERLAY_SHOT(serverDialogKeyboard, "login-server-dialog-keyboard")
+{
+    QWidget *w = serverDialog(ctx);
+    QApplication::setActiveWindow(w);
+    ctx.waitUntil([w] { return w->isActiveWindow(); }, 2000);
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (auto *save = w->findChild<QWidget *>(QStringLiteral("serverSaveButton")))
+        save->setFocus(Qt::TabFocusReason);
     ctx.settle(300);
     return w;
 }

@@ -83,6 +83,14 @@ private:
     QHash<QString, QString> m_values;
 };
 
+// The rows of a test that goes by Tab and by Shift+Tab.
+void bothWays()
+{
+    QTest::addColumn<bool>("backward");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+}
+
 QString errorOf(CustomTextField *field)
 {
     auto *label = field->findChild<QLabel *>(QStringLiteral("fieldError"));
@@ -220,12 +228,7 @@ private slots:
 
     // Tab and Shift+Tab go through the form as it reads, the password's eye button right after
     // its field.
-    void theKeyboardWalksTheFormInReadingOrder_data()
-    {
-        QTest::addColumn<bool>("backward");
-        QTest::newRow("Tab") << false;
-        QTest::newRow("Shift+Tab") << true;
-    }
+    void theKeyboardWalksTheFormInReadingOrder_data() { bothWays(); }
     void theKeyboardWalksTheFormInReadingOrder()
     {
         QFETCH(bool, backward);
@@ -257,12 +260,7 @@ private slots:
 
     // The server dialog keeps the keyboard: however often Tab or Shift+Tab is pressed, nothing
     // typed reaches the form behind it.
-    void theServerDialogKeepsTheKeyboard_data()
-    {
-        QTest::addColumn<bool>("backward");
-        QTest::newRow("Tab") << false;
-        QTest::newRow("Shift+Tab") << true;
-    }
+    void theServerDialogKeepsTheKeyboard_data() { bothWays(); }
     void theServerDialogKeepsTheKeyboard()
     {
         QFETCH(bool, backward);
