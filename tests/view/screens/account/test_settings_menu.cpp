@@ -21,9 +21,12 @@
 #include "view/screens/menu/menu_screen.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -436,6 +439,49 @@ private slots:
             QCOMPARE(QApplication::layoutDirection(), direction);
             QCOMPARE(tk::nav().currentPage()->layoutDirection(), direction);
         }
+        qApp->removeEventFilter(&app);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // Qt's own texts (a text field's context menu, the standard dialog buttons) speak the
+    // language chosen in the sheet, and English again once English is chosen.
+    void qtsOwnTextsSpeakTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("French") << "fr" << "&Annuler" << "Annuler";
+        QTest::newRow("Spanish") << "es" << "&Deshacer" << "Cancelar";
+        QTest::newRow("Arabic") << "ar" << QString::fromUtf8("&تراجع") << QString::fromUtf8("ألغِ");
+    }
+    void qtsOwnTextsSpeakTheChosenLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, undo);
+        QFETCH(QString, cancel);
+        tk::registry().remove<ThemeController>(true);
+        tk::registry().remove<LocalizationController>(true);
+        tk::registry().put(new ThemeController(world->store), true);
+        tk::registry().put(new LocalizationController(world->store), true);
+        MyApp app({});
+        app.initialRoute = RouteHelper::loginScreen;
+        app.build();
+        openMenu();
+        const auto choose = [&](const QString &language) {
+            QTest::mouseClick(menu()->entry("Language"), Qt::LeftButton);
+            QTest::mouseClick(find<LanguageCard>(QStringLiteral("languageCard:") + language), Qt::LeftButton);
+        };
+        const auto qtTexts = [] {
+            QLineEdit field;
+            const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
+            QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+            return QStringList{contextMenu->actions().first()->text().section(QLatin1Char('\t'), 0, 0),
+                               buttons.button(QDialogButtonBox::Cancel)->text()};
+        };
+        choose(code);
+        QCOMPARE(qtTexts(), (QStringList{undo, cancel}));
+        choose(QStringLiteral("en"));
+        QCOMPARE(qtTexts(), (QStringList{"&Undo", "Cancel"}));
         qApp->removeEventFilter(&app);
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
