@@ -1,6 +1,7 @@
 #include "core/theme/app_style.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/bidi.h"
 #include "tk/widgets/icons.h"
 
 #include <QAbstractItemView>
@@ -522,6 +523,26 @@ constexpr int kTipRoom = 9;
 constexpr int kMenuPanel = 1;
 constexpr int kMenuPadding = 4;
 const QMargins kMenuItemPadding(18, 6, 18, 6);
+// The label a painter paints, if it paints one.
+const QLabel *labelPainted(const QPainter *p)
+{
+    const QPaintDevice *device = p->device();
+    if (!device || device->devType() != QInternal::Widget)
+        return nullptr;
+    return qobject_cast<const QLabel *>(static_cast<const QWidget *>(device));
+}
+
+// A plain label places its text by the text's own direction (QLabel's way), so that a date or a
+// Latin name in a right-to-left row sat at the row's end. Its side follows the label's direction,
+// as every other part of the row does.
+int placedByLabel(const QPainter *p, int flags)
+{
+    const QLabel *label = labelPainted(p);
+    if (!label)
+        return flags;
+    const Qt::Alignment side = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    return (flags & ~int(Qt::AlignHorizontal_Mask)) | int(side & Qt::AlignHorizontal_Mask);
+}
 
 void setStyledBackground(QWidget *w)
 {
@@ -771,6 +792,19 @@ void polishScrollArea(QAbstractScrollArea *area)
         scroll->widget()->setAutoFillBackground(false);
 }
 
+// A text field and a label whose text can be selected place their text by the direction of the
+// text itself (Qt's way): a Latin hint or comment stood at the end of a right-to-left row. They
+// take the side their alignment names in their own direction instead, as plain labels do.
+void placeTextByRow(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !isEmbeddedEdit(edit)) {
+        edit->setAlignment(QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()));
+    } else if (auto *label = qobject_cast<QLabel *>(w);
+               label && (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))) {
+        label->setAlignment(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    }
+}
+
 } // namespace
 
 void AppStyle::polish(QWidget *w)
@@ -789,6 +823,7 @@ void AppStyle::polish(QWidget *w)
         w->setAttribute(Qt::WA_Hover, true);
     if (qobject_cast<QDialog *>(w))
         setStyledBackground(w);
+    placeTextByRow(w);
     // A progress bar is a thin line.
     if (auto *bar = qobject_cast<QProgressBar *>(w);
         bar && bar->orientation() == Qt::Horizontal && !dynamicProperty(bar, "nvxMaxHeight").isValid()) {
@@ -1598,4 +1633,14 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         break;
     }
     QProxyStyle::drawComplexControl(control, opt, p, w);
+}
+
+void AppStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                            const QString &text, QPalette::ColorRole textRole) const
+{
+    const int own = tk::bidi::ownDirection(placedByLabel(painter, flags), text, painter->layoutDirection());
+    const QLabel *label = labelPainted(painter);
+    const QString drawn = tk::bidi::shown(label ? tk::bidi::composedText(label, text) : text,
+                                          own & Qt::TextForceRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QProxyStyle::drawItemText(painter, rect, own, palette, enabled, drawn, textRole);
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/icons.h"
@@ -81,7 +82,7 @@ void GoldButton::paintEvent(QPaintEvent *)
         return;
     p.setPen(Qt::black);
     p.setFont(font());
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    tk::bidi::drawText(p, box, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 // --- StatusChip ------------------------------------------------------------------------------
@@ -146,7 +147,7 @@ void StatusChip::paintEvent(QPaintEvent *)
     }
     p.setPen(text);
     p.setFont(font());
-    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, this->text());
+    tk::bidi::drawText(p, label, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 
 // --- PriorityChip ----------------------------------------------------------------------------
@@ -223,7 +224,7 @@ void FilterPill::paintEvent(QPaintEvent *)
         paintFocusRing(p, box, r);
     p.setPen(on ? QColor(Qt::black) : QColor(Qt::white));
     p.setFont(AppTheme::font(12, on ? QFont::Bold : QFont::Normal));
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    tk::bidi::drawText(p, box, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 // --- TaskSearchField -------------------------------------------------------------------------
@@ -234,7 +235,7 @@ TaskSearchField::TaskSearchField(tk::TextController *controller, const QString &
     setObjectName(QStringLiteral("taskSearchField"));
     setFixedHeight(40);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 6, 0);
+    row->setContentsMargins(tk::bidi::alongRow(this, 12, 0, 6, 0));
     row->setSpacing(8);
     auto *icon = new tk::IconLabel(QStringLiteral("search"), kGold, 18, this);
     row->addWidget(icon);

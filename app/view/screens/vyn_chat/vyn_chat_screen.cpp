@@ -5,6 +5,7 @@
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -229,7 +230,7 @@ protected:
         p.setBrush(isDown() ? kChipFill.lighter(130) : underMouse() ? kChipFill.lighter(115) : kChipFill);
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         p.setPen(kGold);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        tk::bidi::drawText(p, rect(), Qt::AlignCenter, text());
     }
 };
 
