@@ -523,6 +523,28 @@ constexpr int kTipRoom = 9;
 constexpr int kMenuPanel = 1;
 constexpr int kMenuPadding = 4;
 const QMargins kMenuItemPadding(18, 6, 18, 6);
+// Between the longest label and the column of shortcuts.
+constexpr int kShortcutGap = 32;
+
+// A menu item's label at its start and its shortcut at its end, placed here for the menu's
+// direction (the painter is given visual sides) and each read in its own direction.
+void paintMenuItemTexts(QPainter *p, const QStyleOptionMenuItem *mi, int flags)
+{
+    const QRect inner = mi->rect.marginsRemoved(kMenuItemPadding);
+    QString label = mi->text;
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        const QRect shortcut(inner.right() + 1 - mi->reservedShortcutWidth, inner.top(), mi->reservedShortcutWidth,
+                             inner.height());
+        tk::bidi::drawText(*p, QStyle::visualRect(mi->direction, mi->rect, shortcut),
+                           flags | QStyle::visualAlignment(mi->direction, Qt::AlignRight), label.mid(tab + 1));
+        label = label.left(tab);
+    }
+    const QRect text = inner.adjusted(0, 0, -mi->reservedShortcutWidth, 0);
+    tk::bidi::drawText(*p, QStyle::visualRect(mi->direction, mi->rect, text),
+                       flags | QStyle::visualAlignment(mi->direction, Qt::AlignLeft), label);
+}
+
 // The label a painter paints, if it paints one.
 const QLabel *labelPainted(const QPainter *p)
 {
@@ -1021,7 +1043,7 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *opt, con
                 return QSize(size.width(), 1 + 8);
             int width = size.width();
             if (mi->text.contains(QLatin1Char('\t')))
-                width += 12;
+                width += kShortcutGap;
             return QSize(width, size.height()).grownBy(kMenuItemPadding);
         }
         break;
@@ -1521,21 +1543,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
             const bool selected = (mi->state & State_Selected) && (mi->state & State_Enabled);
             if (selected)
                 paintFrame(p, opt->rect, goldTint(), uniform(QColor(), 0, 4));
-            const QRect text = opt->rect.marginsRemoved(kMenuItemPadding).adjusted(0, 0, -mi->reservedShortcutWidth, 0);
-            QString s = mi->text;
             p->save();
             p->setPen(mi->state & State_Enabled ? t.bodyText : t.hint);
-            int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+            int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
             if (!styleHint(SH_UnderlineShortcut, mi, w))
                 flags |= Qt::TextHideMnemonic;
-            const int tab = s.indexOf(QLatin1Char('\t'));
-            if (tab >= 0) {
-                const QRect shortcut = visualRect(opt->direction, mi->rect,
-                                                  QRect(text.topRight(), QPoint(mi->rect.right(), text.bottom())));
-                p->drawText(shortcut, flags, s.mid(tab + 1));
-                s = s.left(tab);
-            }
-            p->drawText(visualRect(opt->direction, opt->rect, text), flags, s);
+            paintMenuItemTexts(p, mi, flags);
             p->restore();
         }
         return;
