@@ -320,24 +320,3 @@ NORVEX_OVERLAY_SHOT(snackBars, "overlay-snack-bars")
     ctx.settle(1300); // past the error bar's one-second entry
     return ctx.window();
 }
-
-// Arabic: the translation table of the assets, right-to-left layout, Arabic script from the
-// fallback font.
-NORVEX_SHEET_SHOT(arabicComponents, "arabic")
-{
-    auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Arabic, right to left"));
-    shots::speakArabic(sheet);
-    sheet->add(QStringLiteral("CustomAppBar"), new CustomAppBar(QStringLiteral("Settings")), 3);
-    sheet->add(QStringLiteral("CustomTextField"),
-               new CustomTextField({.labelText = QStringLiteral("البريد الإلكتروني"),
-                                    .controller = new tk::TextController(sheet, QStringLiteral("admin@norvex.example"))}));
-    sheet->add(QStringLiteral("RoundedButton"), new RoundedButton(QStringLiteral("Yes"), [] {}, ColorResources::gold, Qt::black));
-    sheet->add(QStringLiteral("CustomFAB"), [] {
-        auto *host = new QWidget;
-        host->setFixedHeight(70);
-        (new CustomFAB(QStringLiteral("إنشاء تذكرة جديدة"), QStringLiteral("add"), [] {}))->placeIn(host);
-        return host;
-    }());
-    sheet->add(QStringLiteral("NoDataWidget"), new NoDataWidget, 3);
-    return sheet;
-}
