@@ -32,6 +32,9 @@
 #include "view/screens/menu/menu_screen.h"
 #include "view/screens/orders/orders_screen.h"
 #include "view/screens/payment/payment_screens.h"
+#include "view/screens/pos/pos_button.h"
+#include "view/screens/pos/pos_cart.h"
+#include "view/screens/pos/pos_catalogue.h"
 #include "view/screens/procurement/procurement_screen.h"
 #include "view/screens/ticket/ticket_card.h"
 #include "view/screens/task/task_details_bottom_sheet.h"
@@ -316,6 +319,11 @@ private slots:
             (new CustomFAB(QStringLiteral("Create PO"), QStringLiteral("add_shopping_cart"), {}))->placeIn(page);
             return page;
         }) << 500;
+        QTest::newRow("counter button") << Build([] {
+            return new pos::PosButton(QStringLiteral("posCheckoutButton"), QStringLiteral("Complete & Print Receipt (F4)"),
+                                      QStringLiteral("check"), QColor(0x16, 0xA3, 0x4A), Qt::white,
+                                      pos::PosButton::Look::Filled, 48);
+        }) << 380;
     }
 
     // Arabic as the user chose it: its table and the right-to-left layout; a text from the server
@@ -387,6 +395,58 @@ private slots:
         for (const QString &text : asWritten)
             QVERIFY2(std::any_of(read.begin(), read.end(), [&](const QString &r) { return r.contains(text); }),
                      qPrintable(QStringLiteral("\"%1\" is not read as written in:\n").arg(text) + read.join(QLatin1Char('\n'))));
+    }
+
+    // A server's text too long for its place is cut at its own end: an English product name
+    // inside an Arabic row ends in the ellipsis, at its right.
+    void aCutServerTextEndsWhereItReads_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<QString>("beginning");
+
+        QTest::newRow("counter cart line") << Build([] {
+            static const QList<CartItem> cart{
+                {7, QStringLiteral("Green Tea Jasmine 30 Bags (Pack of 6) with Honey Lemon"), tk::Decimal(320), QStringLiteral("box")}};
+            auto *list = new pos::CartList;
+            list->setItemDelegate(new pos::CartLineDelegate(list));
+            auto *model = new pos::CartModel(&cart, list);
+            model->setCurrency(QStringLiteral("Rs."));
+            model->reset();
+            list->setModel(model);
+            list->setFixedSize(420, pos::CartLineDelegate::lineHeight);
+            return list;
+        }) << QStringLiteral("Green Tea");
+        QTest::newRow("counter product card") << Build([] {
+            auto *list = new pos::CatalogueList;
+            list->setItemDelegate(new pos::ProductCardDelegate(list));
+            auto *model = new pos::CatalogueModel(list);
+            boost::json::value outline;
+            model->setCatalogue(*pos::Catalogue::read(
+                R"({"success":true,"data":[{"id":7,"title":"Green Tea Jasmine 30 Bags (Pack of 6) with Honey Lemon and Mint Leaves","barcode":"8961180000254","rate":"320","unit_type":"box","stock_quantity":173}]})",
+                outline));
+            model->setCurrency(QStringLiteral("Rs."));
+            list->setModel(model);
+            list->setFixedSize(380, pos::ProductCardDelegate::cardHeight + pos::ProductCardDelegate::gap);
+            return list;
+        }) << QStringLiteral("Green Tea");
+        QTest::newRow("label cut to a line") << Build([] {
+            auto *label = new tk::ElidedLabel(QStringLiteral("Crescent Trading Company of Lahore and Karachi"));
+            label->setFixedWidth(160);
+            return label;
+        }) << QStringLiteral("Crescent");
+    }
+
+    void aCutServerTextEndsWhereItReads()
+    {
+        QFETCH(Build, build);
+        QFETCH(QString, beginning);
+        auto &translations = tk::Translations::instance();
+        translations.addTable(QStringLiteral("ar_SA"), LocalizationController::readTable(QStringLiteral("ar")).value());
+        translations.setLanguage(QStringLiteral("ar"));
+        const QStringList read = readTexts(laidOut(build, 620, Qt::RightToLeft));
+        const auto cut = std::find_if(read.begin(), read.end(), [&](const QString &r) { return r.contains(beginning); });
+        QVERIFY2(cut != read.end(), qPrintable(read.join(QLatin1Char('\n'))));
+        QVERIFY2(cut->startsWith(beginning) && cut->endsWith(QChar(0x2026)), qPrintable(*cut));
     }
 
     void everyRowIsTheMirrorImageOfItself()
