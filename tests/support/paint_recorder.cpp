@@ -49,6 +49,15 @@ public:
 
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
+        if (item.text().isEmpty()) {
+            // A glyph drawn by itself (an icon of the icon font) carries neither its characters
+            // nor its size: the engine's own drawing of it hands its outline to drawPath(), and
+            // the outline's box is the icon's.
+            m_glyph = true;
+            QPaintEngine::drawTextItem(p, item);
+            m_glyph = false;
+            return;
+        }
         add(Mark::Kind::Text, item.text(),
             QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
     }
@@ -80,7 +89,10 @@ public:
     }
     void drawEllipse(const QRectF &r) override { add(Mark::Kind::Shape, {}, r); }
     void drawEllipse(const QRect &r) override { add(Mark::Kind::Shape, {}, QRectF(r)); }
-    void drawPath(const QPainterPath &path) override { add(Mark::Kind::Shape, {}, path.boundingRect()); }
+    void drawPath(const QPainterPath &path) override
+    {
+        add(m_glyph ? Mark::Kind::Text : Mark::Kind::Shape, {}, path.boundingRect());
+    }
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
     {
         QPolygonF polygon;
@@ -117,6 +129,7 @@ private:
     QTransform m_transform;
     bool m_clipped = false;
     QRectF m_clip;
+    bool m_glyph = false;
 };
 
 class RecordingDevice : public QPaintDevice {
@@ -155,6 +168,10 @@ bool twins(const Mark &a, const Mark &b, qreal width, qreal slack)
 {
     if (a.kind != b.kind || a.text != b.text)
         return false;
+    // An icon's box is its ink: the same glyph at the mirrored place, its ink not centred in
+    // its square, stands up to a quarter of its size beside the mirror of its ink.
+    if (a.kind == Mark::Kind::Text && a.text.isEmpty())
+        slack = std::max(slack, std::min(a.box.width(), a.box.height()) / 4);
     const QRectF mirrored(width - a.box.right(), a.box.top(), a.box.width(), a.box.height());
     return std::abs(mirrored.left() - b.box.left()) <= slack && std::abs(mirrored.right() - b.box.right()) <= slack &&
            std::abs(mirrored.top() - b.box.top()) <= slack && std::abs(mirrored.bottom() - b.box.bottom()) <= slack;

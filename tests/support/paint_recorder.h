@@ -25,8 +25,9 @@ QList<Mark> recordMarks(QWidget *widget);
 
 // The marks of `a` that have no twin in `b` once `a` is mirrored about the vertical middle of a
 // box `width` wide: a twin is of the same kind and text and covers the mirrored box to within
-// `slack` pixels. An icon glyph is a run without text, so an icon that points along the row (an
-// arrow, a chevron) may point the other way. Empty when `b` is the mirror image of `a`.
+// `slack` pixels. An icon glyph is a run without text and its box is its ink (a quarter of its
+// size is slack for it), so an icon that points along the row (an arrow, a chevron) may point
+// the other way. Empty when `b` is the mirror image of `a`.
 QList<Mark> marksWithoutMirroredTwin(const QList<Mark> &a, const QList<Mark> &b, qreal width, qreal slack = 1.5);
 
 // The marks, one a line, for a failure's message.

@@ -127,8 +127,9 @@ QStringList readTexts(const QList<testing::Mark> &marks)
     return texts;
 }
 
-// A row as a screen holds it: in a page of `width`, as high as the row asks.
-QList<testing::Mark> laidOut(const Build &build, int width, Qt::LayoutDirection direction)
+// A row as a screen holds it: in a page of `width`, as high as the row asks; `picture`, when
+// given, receives what the row shows.
+QList<testing::Mark> laidOut(const Build &build, int width, Qt::LayoutDirection direction, QImage *picture = nullptr)
 {
     qApp->setLayoutDirection(direction);
     std::unique_ptr<QWidget> page(new QWidget);
@@ -143,7 +144,22 @@ QList<testing::Mark> laidOut(const Build &build, int width, Qt::LayoutDirection 
     page->show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    if (picture)
+        *picture = row->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     return testing::recordMarks(row);
+}
+
+// How far two pictures of one size are apart: the sum of their pixels' differences in each
+// channel.
+qint64 distance(const QImage &a, const QImage &b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum;
 }
 
 } // namespace
@@ -447,6 +463,59 @@ private slots:
         const auto cut = std::find_if(read.begin(), read.end(), [&](const QString &r) { return r.contains(beginning); });
         QVERIFY2(cut != read.end(), qPrintable(read.join(QLatin1Char('\n'))));
         QVERIFY2(cut->startsWith(beginning) && cut->endsWith(QChar(0x2026)), qPrintable(*cut));
+    }
+
+    // Rows whose icons that are not their own mirror image all point along the row: a chevron,
+    // the arrow of a sub-task into its title.
+    void anIconAlongTheRowPointsTheOtherWayRightToLeft_data()
+    {
+        QTest::addColumn<Build>("build");
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("sub-task card") << Build([] {
+            auto *list = new TaskList(10);
+            list->setTasks({task(QStringLiteral("Integrate SMS alerts"), QStringLiteral("done"), QStringLiteral("5"),
+                                 QStringLiteral("Sana Malik"), QString(), QStringLiteral("12"))});
+            list->setFixedHeight(160);
+            return list;
+        }) << 600;
+        QTest::newRow("settings entry") << Build([] {
+            return new MenuItems(QStringLiteral("assets/images/user.svg"), QStringLiteral("Profile"), {});
+        }) << 500;
+    }
+
+    // An icon laid out right to left is the mirror image of the same icon left to right: either
+    // it is its own mirror image, or it is drawn mirrored.
+    void anIconAlongTheRowPointsTheOtherWayRightToLeft()
+    {
+        QFETCH(Build, build);
+        QFETCH(int, width);
+        QImage leftToRight, rightToLeft;
+        const QList<testing::Mark> marks = laidOut(build, width, Qt::LeftToRight, &leftToRight);
+        laidOut(build, width, Qt::RightToLeft, &rightToLeft);
+        int pointing = 0;
+        for (const testing::Mark &mark : marks) {
+            if (mark.kind != testing::Mark::Kind::Text || !mark.text.isEmpty())
+                continue;
+            const QRect box = mark.box.toAlignedRect();
+            const QImage icon = leftToRight.copy(box);
+            const QImage mirror = icon.mirrored(true, false);
+            const QImage shown = rightToLeft.copy(QRect(width - 1 - box.right(), box.top(), box.width(), box.height()));
+            // An icon that is its own mirror image but for a few pixels' shading points nowhere.
+            QImage ground(icon.size(), icon.format());
+            ground.fill(icon.pixel(0, 0));
+            if (distance(icon, mirror) * 10 < distance(icon, ground))
+                continue;
+            ++pointing;
+            QVERIFY2(distance(shown, mirror) < distance(shown, icon),
+                     qPrintable(QStringLiteral("the icon at (%1, %2) points the same way right to left: %3 from its mirror "
+                                               "image, %4 from itself")
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(distance(shown, mirror))
+                                    .arg(distance(shown, icon))));
+        }
+        QVERIFY2(pointing > 0, qPrintable(testing::describe(marks)));
     }
 
     void everyRowIsTheMirrorImageOfItself()

@@ -278,7 +278,9 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     // The rects are mirrored by the code, so their texts' sides are named as they are seen.
     const int align = int(QStyle::visualAlignment(state.direction, Qt::AlignLeft));
     if (!g.arrow.isEmpty())
-        tk::icons::paint(p, mirrored(g.arrow, w, rtl), QStringLiteral("subdirectory_arrow_right"), TaskLook::secondaryText);
+        tk::icons::paint(p, mirrored(g.arrow, w, rtl),
+                         rtl ? QStringLiteral("subdirectory_arrow_left") : QStringLiteral("subdirectory_arrow_right"),
+                         TaskLook::secondaryText);
     p.setFont(titleFont());
     p.setPen(Qt::white);
     const QRect title = mirrored(g.title, w, rtl);
