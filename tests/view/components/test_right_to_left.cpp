@@ -39,6 +39,7 @@
 #include "view/screens/ticket/ticket_card.h"
 #include "view/screens/task/task_details_bottom_sheet.h"
 #include "view/screens/task/task_list.h"
+#include "view/screens/vyn_chat/vyn_chat_screen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -335,6 +336,15 @@ private slots:
             (new CustomFAB(QStringLiteral("Create PO"), QStringLiteral("add_shopping_cart"), {}))->placeIn(page);
             return page;
         }) << 500;
+        QTest::newRow("assistant chat") << Build([] {
+            auto *screen = new VynChatScreen;
+            screen->messages->append({QStringLiteral("Which invoices are overdue?"), true});
+            screen->messages->append({QStringLiteral("25 invoices are overdue, Rs. 5,244,016.01 in all. The oldest:\n"
+                                                     "- INV-2025-0002, Ravi Foods (Pvt.) Ltd.: Rs. 58,648.72"),
+                                      false});
+            screen->setFixedHeight(420);
+            return screen;
+        }) << 620;
         QTest::newRow("counter button") << Build([] {
             return new pos::PosButton(QStringLiteral("posCheckoutButton"), QStringLiteral("Complete & Print Receipt (F4)"),
                                       QStringLiteral("check"), QColor(0x16, 0xA3, 0x4A), Qt::white,
