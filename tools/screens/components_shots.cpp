@@ -51,6 +51,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -232,6 +233,12 @@ NORVEX_SHEET_SHOT(inputComponents, "input")
     auto *combo = new QComboBox;
     combo->addItems({QStringLiteral("All statuses"), QStringLiteral("Open")});
     sheet->add(QStringLiteral("Themed Qt fields (QLineEdit, QComboBox)"), column({plain, combo}));
+    // Qt's own texts, in the look's language, with the shortcuts' column.
+    auto *field = new QLineEdit(QStringLiteral("Crescent Trading Co."));
+    field->selectAll();
+    QMenu *contextMenu = field->createStandardContextMenu();
+    contextMenu->setFixedSize(contextMenu->sizeHint());
+    sheet->add(QStringLiteral("A text field and its context menu"), column({field, contextMenu}));
     return sheet;
 }
 

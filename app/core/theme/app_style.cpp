@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -814,13 +815,17 @@ void polishScrollArea(QAbstractScrollArea *area)
         scroll->widget()->setAutoFillBackground(false);
 }
 
-// A text field and a label whose text can be selected place their text by the direction of the
-// text itself (Qt's way): a Latin hint or comment stood at the end of a right-to-left row. They
+// A text field (of one line or several) and a label whose text can be selected place their text
+// by the direction of the text itself (Qt's way): a Latin hint or comment stood at the end of a right-to-left row. They
 // take the side their alignment names in their own direction instead, as plain labels do.
 void placeTextByRow(QWidget *w)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !isEmbeddedEdit(edit)) {
         edit->setAlignment(QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()));
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextOption option = lines->document()->defaultTextOption();
+        option.setAlignment(QStyle::visualAlignment(lines->layoutDirection(), option.alignment()));
+        lines->document()->setDefaultTextOption(option);
     } else if (auto *label = qobject_cast<QLabel *>(w);
                label && (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))) {
         label->setAlignment(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));

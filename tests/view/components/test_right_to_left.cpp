@@ -10,6 +10,7 @@
 #include "support/paint_recorder.h"
 #include "support/test_support.h"
 #include "tk/bidi.h"
+#include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/html_view.h"
@@ -283,6 +284,13 @@ private slots:
         }) << 420;
         QTest::newRow("text field with the eye") << Build([] {
             return new CustomTextField({.labelText = QStringLiteral("Password"), .isPassword = true, .isShowSuffixIcon = true});
+        }) << 420;
+        QTest::newRow("three-line text field") << Build([] {
+            auto *field = new CustomTextField({.labelText = QStringLiteral("Description"),
+                                               .textInputType = TextInputType::Multiline,
+                                               .maxLines = 3});
+            field->controller()->setText(QStringLiteral("The receipt printer at the second counter stops after every sale."));
+            return field;
         }) << 420;
         QTest::newRow("app bar") << Build([] { return new CustomAppBar(QStringLiteral("Settings")); }) << 620;
         QTest::newRow("line item") << Build([] {
