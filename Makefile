@@ -29,7 +29,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list norvex-bench-pos norvex-bench-html norvex-bench-shadow -j $(JOBS)
+	@cmake --build $(BUILD) --target norvex-bench norvex-bench-startup norvex-bench-big-reply norvex-bench-invoice-list norvex-bench-pos norvex-bench-html norvex-bench-shadow norvex-bench-pictures -j $(JOBS)
 	@scripts/run-bench $(BUILD)
 
 screens: build

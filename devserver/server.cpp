@@ -10,6 +10,8 @@
 #include <httplib.h>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <zlib.h>
 
 namespace devserver {
 
@@ -58,6 +60,27 @@ std::string Request::field(const std::string &name) const
 bool Request::hasField(const std::string &name) const
 {
     return std::any_of(form.begin(), form.end(), [&name](const auto &kv) { return kv.first == name; });
+}
+
+std::string compressed(const std::string &body, const std::string &coding)
+{
+    const int windowBits = coding == "gzip" ? 15 + 16 : coding == "deflate" ? 15 : coding == "raw deflate" ? -15 : 0;
+    if (!windowBits)
+        throw std::invalid_argument("no such coding: " + coding);
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    std::string out(deflateBound(&z, uLong(body.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.data()));
+    z.avail_in = uInt(body.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate failed");
+    return out;
 }
 
 Reply Reply::json(const bj::value &value, int status)
@@ -298,6 +321,11 @@ void DevServer::handle(const void *rawRequest, void *rawResponse)
         res.status = scripted->status;
         for (const auto &[name, value] : scripted->headers)
             res.set_header(name, value);
+        if (!scripted->contentEncoding.empty()) {
+            scripted->body = compressed(scripted->body, scripted->contentEncoding);
+            res.set_header("Content-Encoding", scripted->contentEncoding == "raw deflate" ? "deflate"
+                                                                                        : scripted->contentEncoding);
+        }
         if (scripted->drop && scripted->chunked) {
             const auto body = std::make_shared<const std::string>(scripted->body.empty() ? std::string(64, ' ')
                                                                                           : scripted->body);

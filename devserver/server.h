@@ -74,7 +74,15 @@ struct ScriptedReply {
     // With `drop` and without `chunked`: the length the headers announce; 0: 1 KiB more than
     // the body.
     std::size_t announcedLength = 0;
+    // A coding of compressed() ("gzip", "deflate", "raw deflate"): the body goes compressed in
+    // it, with its Content-Encoding header, as from a compressing server or proxy; `drop` then
+    // cuts the compressed bytes. "": as it is.
+    std::string contentEncoding{};
 };
+
+// `body` compressed in `coding`: "gzip", "deflate" (the zlib format) or "raw deflate" (the
+// bare stream some servers send as deflate).
+std::string compressed(const std::string &body, const std::string &coding);
 
 struct User {
     std::string id;

@@ -15,7 +15,10 @@
 //    of a timer that wants 1 ms; beside it, the longest stretch between two events the UI
 //    thread handles (one handler's time, which a stream of posted events cannot stretch);
 //  - peak memory: the process's peak resident memory at that frame, against the body's bytes,
-//    and what the load added to it (the peak less the memory at the window's first frame).
+//    and what the load added to it (the peak less the memory at the window's first frame);
+//  - beside the stall, the hub's stall with a dashboard of 20 kB that comes half a second late,
+//    in runs of its own between the others: the part of the stall that is the hub's first frame
+//    of its cards and not the reply's size.
 // The harness's own parts are measured apart, by the floor's program: the start of a process
 // up to its main(), and the longest gap of the same 1 ms tick on an idle event loop.
 //
@@ -143,7 +146,14 @@ int compare(int argc, char **argv)
             idle.push_back(f->busyMs);
     }
 
-    std::vector<Figures> floor, hub;
+    // The hub's own first frame of its cards, with a dashboard of a few projects that comes as
+    // late as the large one is ready (so that what the hub does just after its first frame is
+    // over in both): what of the stall the size of the reply does not account for.
+    int smallProjects = 0;
+    devserver::ScriptedReply small;
+    small.body = dashboardReply(20000, smallProjects);
+    small.delayMs = 500;
+    std::vector<Figures> floor, hub, smallHub;
     for (int i = 0; i < runs; ++i) {
         // Which goes first alternates, so that a machine getting busier weighs on both.
         auto runFloor = [&] {
@@ -154,10 +164,18 @@ int compare(int argc, char **argv)
             if (auto f = runFigures(hubProgram, {url, token, folder.path()}))
                 hub.push_back(*f);
         };
+        auto runSmallHub = [&] {
+            server.script("dashboard", small);
+            if (auto f = runFigures(hubProgram, {url, token, folder.path()}))
+                smallHub.push_back(*f);
+            server.script("dashboard", reply);
+        };
         if (i % 2) {
             runHub();
             runFloor();
+            runSmallHub();
         } else {
+            runSmallHub();
             runFloor();
             runHub();
         }
@@ -235,6 +253,15 @@ int compare(int argc, char **argv)
     std::printf("  longest stretch between two events during the load: hub median %.1f ms (min %.1f, max %.1f), "
                 "floor median %.1f ms (min %.1f, max %.1f)\n",
                 he.median, he.min, he.max, fe.median, fe.min, fe.max);
+    std::vector<double> smallBusy;
+    for (const Figures &f : smallHub)
+        smallBusy.push_back(f.busyMs);
+    if (!smallBusy.empty()) {
+        const Spread sb = spreadOf(smallBusy);
+        std::printf("  the same stall with a dashboard of %zu bytes (%d projects) after 500 ms, the hub's own first frame"
+                    " of its cards: median %.1f ms (min %.1f, max %.1f over %zu runs)\n",
+                    small.body.size(), smallProjects, sb.median, sb.min, sb.max, smallBusy.size());
+    }
     return 0;
 }
 

@@ -121,12 +121,17 @@ void registerProcurementRoutes(Routes &routes, Data &data)
         long long total = 0; // 1/10000 of the currency times 1/10000 of a unit, reduced below
         for (const auto &item : items.as_array()) {
             const bj::object *o = item.if_object();
-            const auto quantity = o && o->if_contains("quantity") ? tenThousandths(o->at("quantity")) : std::nullopt;
-            const auto rate = o && o->if_contains("rate") ? tenThousandths(o->at("rate")) : std::nullopt;
-            if (!quantity || !rate || *quantity <= 0 || *rate < 0)
+            const auto amountOf = [o](const char *key) -> std::optional<long long> {
+                const bj::value *v = o ? o->if_contains(key) : nullptr;
+                return v ? tenThousandths(*v) : std::nullopt;
+            };
+            // An absent or unreadable figure fails the check below.
+            const long long quantity = amountOf("quantity").value_or(0);
+            const long long rate = amountOf("rate").value_or(-1);
+            if (quantity <= 0 || rate < 0)
                 return Reply::failure("Every item needs a quantity above 0 and a rate of 0 or more.", 422);
             // To paisa, halves up: (q/10^4) * (r/10^4) * 100.
-            const __int128 product = __int128(*quantity) * __int128(*rate);
+            const __int128 product = __int128(quantity) * __int128(rate);
             total += (long long)((product + 500000) / 1000000);
         }
         bj::array &rows = d.collections["purchase_orders"].as_array();

@@ -3,12 +3,14 @@
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "data/services/reply_body.h"
 #include "test_support.h"
 #include "tk/credential_store.h"
 #include "tk/http.h"
 #include "tk/navigator.h"
 #include "tk/settings_store.h"
 
+#include <QBuffer>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -48,11 +50,10 @@ devserver::ScriptedReply reply(int status, const std::string &body,
     r.contentType = type;
     return r;
 }
-// A reply as the network layer may hand one over when the server closed the connection before
-// the announced length had come: finished, without an error, its body short.
-class CutShortReply : public QNetworkReply {
+// A reply of status 200 with a JSON body, made without the network: the body read from memory.
+class BodyReply : public QNetworkReply {
 public:
-    CutShortReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
+    BodyReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
         : QNetworkReply(parent), m_body(std::move(body))
     {
         setRequest(request);
@@ -62,12 +63,6 @@ public:
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
         setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         setHeader(QNetworkRequest::ContentLengthHeader, announced);
-        QTimer::singleShot(0, this, [this] {
-            emit metaDataChanged();
-            emit readyRead();
-            setFinished(true);
-            emit finished();
-        });
     }
     void abort() override {}
     bool isSequential() const override { return true; }
@@ -79,7 +74,23 @@ protected:
         const qint64 n = std::min<qint64>(max, m_body.size() - m_at);
         std::memcpy(data, m_body.constData() + m_at, size_t(n));
         m_at += n;
+        noteRead(n);
         return n;
+    }
+    // Told of every read.
+    virtual void noteRead(qint64) {}
+
+    // Hands the body over as the network layer does: its headers, then, at once, the body at
+    // one readyRead (or none) and the end.
+    void handOver(bool readyReadFirst)
+    {
+        QTimer::singleShot(0, this, [this, readyReadFirst] {
+            emit metaDataChanged();
+            if (readyReadFirst)
+                emit readyRead();
+            setFinished(true);
+            emit finished();
+        });
     }
 
 private:
@@ -87,17 +98,75 @@ private:
     qint64 m_at = 0;
 };
 
-// The process's HTTP client, with one path that answers with such a reply: the body after
-// "cut/<announced length>/" in the path, in hexadecimal.
-class CuttingAccessManager : public QNetworkAccessManager {
+// A reply as the network layer may hand one over when the server closed the connection before
+// the announced length had come: finished, without an error, its body short.
+class CutShortReply : public BodyReply {
+public:
+    CutShortReply(const QNetworkRequest &request, QByteArray body, qint64 announced, QObject *parent)
+        : BodyReply(request, std::move(body), announced, parent)
+    {
+        handOver(true);
+    }
+};
+
+// A reply as the network layer hands one over when the UI thread gets to it late: its whole
+// body at once, at one readyRead or only when it has finished. Notes how much each read takes
+// and, in `turns`, how many turns of the event loop had passed by then.
+class HeldReply : public BodyReply {
+public:
+    static inline qint64 largestRead = 0;
+    static inline int reads = 0;
+    static inline std::vector<int> turnsAtReads;
+    static inline int turns = 0;
+
+    HeldReply(const QNetworkRequest &request, qsizetype size, bool readyReadFirst, QObject *parent)
+        : BodyReply(request, R"({"success": true})" + QByteArray(size, ' '), 17 + size, parent)
+    {
+        handOver(readyReadFirst);
+    }
+
+protected:
+    void noteRead(qint64 n) override
+    {
+        largestRead = std::max(largestRead, n);
+        ++reads;
+        turnsAtReads.push_back(turns);
+    }
+};
+
+// A reply whose status is 200 and whose network layer ended it with an error about its body,
+// as the layer does for a body it could not unpack.
+class ContentErrorReply : public BodyReply {
+public:
+    ContentErrorReply(const QNetworkRequest &request, QObject *parent) : BodyReply(request, {}, 0, parent)
+    {
+        QTimer::singleShot(0, this, [this] {
+            emit metaDataChanged();
+            setError(QNetworkReply::UnknownContentError, QStringLiteral("Decompression failed: incorrect header check"));
+            emit errorOccurred(QNetworkReply::UnknownContentError);
+            setFinished(true);
+            emit finished();
+        });
+    }
+};
+
+// The process's HTTP client, with paths that answer with such replies: "cut/<announced
+// length>/<the body in hexadecimal>", "held/<body size>/<ready|finished>" and "content-error".
+class FakingAccessManager : public QNetworkAccessManager {
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
     {
         static const QRegularExpression cut(QStringLiteral("/cut/(\\d+)/([0-9a-f]*)$"));
-        const QRegularExpressionMatch m = cut.match(request.url().path());
-        if (!m.hasMatch())
-            return QNetworkAccessManager::createRequest(op, request, data);
-        return new CutShortReply(request, QByteArray::fromHex(m.captured(2).toLatin1()), m.captured(1).toLongLong(), this);
+        static const QRegularExpression held(QStringLiteral("/held/(\\d+)/(ready|finished)$"));
+        const QString path = request.url().path();
+        if (const QRegularExpressionMatch m = cut.match(path); m.hasMatch())
+            return new CutShortReply(request, QByteArray::fromHex(m.captured(2).toLatin1()), m.captured(1).toLongLong(),
+                                     this);
+        if (const QRegularExpressionMatch m = held.match(path); m.hasMatch())
+            return new HeldReply(request, m.captured(1).toLongLong(), m.captured(2) == QLatin1String("ready"), this);
+        if (path.endsWith(QLatin1String("/content-error")))
+            return new ContentErrorReply(request, this);
+        return QNetworkAccessManager::createRequest(op, request, data);
     }
 };
 } // namespace
@@ -107,8 +176,8 @@ class ApiClientTest : public QObject {
     std::unique_ptr<testing::World> world;
 
 private slots:
-    // Before the first request, so the process's one client is the cutting one.
-    void initTestCase() { tk::Http::setFactory([] { return new CuttingAccessManager; }); }
+    // Before the first request, so the process's one client is the faking one.
+    void initTestCase() { tk::Http::setFactory([] { return new FakingAccessManager; }); }
 
     void init()
     {
@@ -269,6 +338,174 @@ private slots:
         }
     }
 
+    // The client asks for gzip and deflate and unpacks them itself as the bytes come. A reply it
+    // cannot unpack is one that cannot be decoded, never an empty success; the reply limit
+    // counts the unpacked bytes and is the one limit on a compressed reply's size, however well
+    // it compresses; a compressed reply cut short is a lost connection, as the same reply sent
+    // as it is would be.
+    void compressedReplies_data()
+    {
+        QTest::addColumn<QString>("coding");  // of compressed(); "" for a body sent as it is
+        QTest::addColumn<QString>("header");  // a Content-Encoding of the test's own; "-" for the coding's
+        QTest::addColumn<QString>("shape");   // "whole", "cut", "corrupt", "two members", "data after its end"
+        QTest::addColumn<int>("size");        // the unpacked body's size, blanks after a small object
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("preview"); // the log's preview starts so
+        const QString ok = R"({"success": true})";
+        const QString undecodable = "FormatException: The reply's compressed stream does not unpack";
+        const QString lost = "SocketException: ";
+        const int kBig = 256 * 1024 * 1024; // the client's own limit
+        QTest::newRow("gzip") << "gzip" << "-" << "whole" << 2000 << kBig << 200 << ok;
+        QTest::newRow("deflate") << "deflate" << "-" << "whole" << 2000 << kBig << 200 << ok;
+        QTest::newRow("deflate as the bare stream") << "raw deflate" << "-" << "whole" << 2000 << kBig << 200 << ok;
+        QTest::newRow("x-gzip, in capitals") << "gzip" << "X-GZIP" << "whole" << 2000 << kBig << 200 << ok;
+        QTest::newRow("gzip after identity") << "gzip" << "identity, gzip" << "whole" << 2000 << kBig << 200 << ok;
+        QTest::newRow("12 MiB at several hundred to one") << "gzip" << "-" << "whole" << 12 * 1024 * 1024 << kBig << 200 << ok;
+        QTest::newRow("two gzip members") << "gzip" << "-" << "two members" << 2000 << kBig << 200 << ok;
+        QTest::newRow("at the limit") << "gzip" << "-" << "whole" << kLimit << kLimit << 200 << ok;
+        QTest::newRow("one byte over the limit") << "gzip" << "-" << "whole" << kLimit + 1 << kLimit << 400
+                                                 << QStringLiteral("FormatException: Reply larger than %1 bytes").arg(kLimit);
+        QTest::newRow("far over the limit") << "deflate" << "-" << "whole" << 40 * kLimit << kLimit << 400
+                                            << QStringLiteral("FormatException: Reply larger than %1 bytes").arg(kLimit);
+        QTest::newRow("corrupt gzip") << "gzip" << "-" << "corrupt" << 2000 << kBig << 400 << undecodable;
+        QTest::newRow("corrupt deflate") << "deflate" << "-" << "corrupt" << 2000 << kBig << 400 << undecodable;
+        QTest::newRow("gzip named, the body as it is") << "" << "gzip" << "whole" << 2000 << kBig << 400 << undecodable;
+        QTest::newRow("data after the end of a deflate stream") << "deflate" << "-" << "data after its end" << 2000 << kBig
+                                                                << 400 << undecodable;
+        QTest::newRow("a coding not asked for") << "" << "br" << "whole" << 2000 << kBig << 400
+                                                << "FormatException: The reply's content coding \"br\"";
+        QTest::newRow("coded twice") << "gzip" << "gzip, gzip" << "whole" << 2000 << kBig << 400
+                                     << "FormatException: The reply's content coding";
+        QTest::newRow("gzip cut short") << "gzip" << "-" << "cut" << 2000 << kBig << 503 << lost;
+        QTest::newRow("gzip cut short, large") << "gzip" << "-" << "cut" << 12 * 1024 * 1024 << kBig << 503 << lost;
+        QTest::newRow("deflate cut short, chunked") << "deflate" << "-" << "cut chunked" << 300 * 1024 << kBig << 503 << lost;
+    }
+    void compressedReplies()
+    {
+        QFETCH(QString, coding);
+        QFETCH(QString, header);
+        QFETCH(QString, shape);
+        QFETCH(int, size);
+        QFETCH(int, limit);
+        QFETCH(int, status);
+        QFETCH(QString, preview);
+        world->api->maxReplyBytes = limit;
+        const std::string ok = R"({"success": true})";
+        std::string text = ok + std::string(size_t(size) - ok.size(), ' ');
+        // Sent as the server put it: compressed by the test where the shape needs bytes of its
+        // own, else by the local server.
+        auto sent = reply(200, text);
+        if (shape == QLatin1String("two members")) {
+            const size_t half = text.size() / 2;
+            sent.body = devserver::compressed(text.substr(0, half), "gzip") + devserver::compressed(text.substr(half), "gzip");
+            sent.headers = {{"Content-Encoding", "gzip"}};
+        } else if (shape == QLatin1String("corrupt")) {
+            std::string packed = devserver::compressed(text, coding.toStdString());
+            for (size_t i = packed.size() / 3; i < packed.size() / 3 + 8; ++i)
+                packed[i] = char(packed[i] ^ 0x5A);
+            sent.body = packed;
+            sent.headers = {{"Content-Encoding", coding.toStdString()}};
+        } else if (shape == QLatin1String("data after its end")) {
+            sent.body = devserver::compressed(text, coding.toStdString()) + "trailing";
+            sent.headers = {{"Content-Encoding", coding.toStdString()}};
+        } else if (header != QLatin1String("-")) {
+            sent.body = coding.isEmpty() ? text : devserver::compressed(text, coding.toStdString());
+            sent.headers = {{"Content-Encoding", header.toStdString()}};
+        } else {
+            sent.contentEncoding = coding.toStdString();
+        }
+        sent.drop = shape.startsWith(QLatin1String("cut"));
+        sent.chunked = shape == QLatin1String("cut chunked");
+        // A cut body announces the length it would have had.
+        if (sent.drop && !sent.chunked)
+            sent.announcedLength = devserver::compressed(text, coding.toStdString()).size();
+        world->server.script("probe", sent);
+
+        const ResponseModel r = await(world->api->request(probeUrl(), QStringLiteral("get")));
+        const ApiLogEntry &log = world->api->apiLogs.first();
+        QVERIFY2(log.preview.startsWith(preview), qPrintable(log.preview));
+        QCOMPARE(r.statusCode, status);
+        QCOMPARE(log.statusCode, status);
+        if (status == 200) {
+            QCOMPARE(r.message, QStringLiteral("Success"));
+            QCOMPARE(r.responseJson.size(), qsizetype(text.size()));
+            QVERIFY(r.responseJson == QString::fromStdString(text));
+        } else {
+            QCOMPARE(r.message, status == 503 ? QStringLiteral("No internet connection") : QStringLiteral("Bad Response Format!"));
+            QCOMPARE(r.responseJson, QString());
+        }
+        QCOMPARE(world->server.requestsTo("probe").back().header("accept-encoding"), std::string("gzip, deflate"));
+    }
+
+    // However much of a body the network layer holds when the UI thread gets to it, the request
+    // takes it a piece at a time, with turns of the event loop between the pieces: no single
+    // event copies the whole body.
+    void aBodyHeldWholeIsTakenInPieces_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("at one readyRead") << "ready";
+        QTest::newRow("only once the reply has finished") << "finished";
+    }
+    void aBodyHeldWholeIsTakenInPieces()
+    {
+        QFETCH(QString, when);
+        const int size = 6 * int(ReplyBody::kPieceBytes);
+        HeldReply::largestRead = 0;
+        HeldReply::reads = 0;
+        HeldReply::turnsAtReads.clear();
+        HeldReply::turns = 0;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, [] { ++HeldReply::turns; });
+        turn.start(0);
+        const ResponseModel r =
+            await(world->api->request(probeUrl(QStringLiteral("held/%1/%2").arg(size).arg(when)), QStringLiteral("get")));
+        turn.stop();
+        QCOMPARE(r.statusCode, 200);
+        QCOMPARE(r.responseJson.size(), qsizetype(size + 17));
+        QVERIFY2(HeldReply::largestRead <= ReplyBody::kPieceBytes, qPrintable(QString::number(HeldReply::largestRead)));
+        QVERIFY(HeldReply::reads >= 6);
+        for (size_t i = 1; i < HeldReply::turnsAtReads.size(); ++i)
+            QVERIFY2(HeldReply::turnsAtReads[i] > HeldReply::turnsAtReads[i - 1], qPrintable(QString::number(i)));
+    }
+
+    // A compressed body unpacks the same however the connection splits it, down to a byte at a
+    // time; one whose bytes stop after its first is not whole, and asks for no more steps.
+    void aCompressedBodyComingAByteAtATime_data()
+    {
+        QTest::addColumn<QString>("coding");
+        QTest::addColumn<bool>("allOfIt"); // else the first byte alone
+        for (const char *coding : {"gzip", "deflate", "raw deflate"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, whole").arg(QLatin1String(coding)))) << coding << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, its first byte alone").arg(QLatin1String(coding)))) << coding << false;
+        }
+    }
+    void aCompressedBodyComingAByteAtATime()
+    {
+        QFETCH(QString, coding);
+        QFETCH(bool, allOfIt);
+        const std::string text = R"({"success": true, "data": [1, 2, 3]})";
+        const std::string packed = devserver::compressed(text, coding.toStdString());
+        QByteArray wire;
+        QBuffer source(&wire);
+        QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        ReplyBody body(1024);
+        QCOMPARE(body.begin(coding == QLatin1String("raw deflate") ? "deflate" : coding.toLatin1(), std::nullopt, 1024),
+                 std::optional<QString>());
+        for (size_t i = 0; i < (allOfIt ? packed.size() : 1); ++i) {
+            wire.append(packed[i]);
+            for (int steps = 0; body.hasMore(source); ++steps) {
+                QVERIFY2(steps < 4, "a step that takes nothing");
+                const auto why = body.step(source);
+                QVERIFY2(!why, qPrintable(why.value_or(QString())));
+            }
+        }
+        QCOMPARE(body.received(), qint64(allOfIt ? packed.size() : 1));
+        QCOMPARE(body.complete(), allOfIt);
+        if (allOfIt)
+            QCOMPARE(std::move(body).take(), QByteArray::fromStdString(text));
+    }
+
     // Before its body comes, a reply holds no more memory than a few MiB, however long it says
     // it is (up to the limit): the buffer grows as the bytes come. A short announced length is
     // still reserved whole.
@@ -362,6 +599,8 @@ private slots:
         QTest::newRow("ascii above 127, large") << "ascii large" << 400 << "Bad Response Format!"
                                                 << "FormatException: Invalid value in input: 195 (at offset 307203)";
         QTest::newRow("malformed content type") << "mediatype" << 400 << "Bad Response Format!" << "FormatException: ";
+        QTest::newRow("a body the network layer could not unpack, status 200")
+            << "content error" << 400 << "Bad Response Format!" << "FormatException: Decompression failed";
         QTest::newRow("bad url") << "url" << 400 << "Bad Response Format!" << "FormatException: ";
         QTest::newRow("value not text") << "value" << 499 << "Something went wrong: " << "type 'a number'";
     }
@@ -395,6 +634,8 @@ private slots:
             world->server.script("probe", reply(200, pad + "caf\xC3\xA9", "text/plain; charset=US-ASCII"));
         } else if (kind == QLatin1String("mediatype")) {
             world->server.script("probe", reply(200, "{}", "json"));
+        } else if (kind == QLatin1String("content error")) {
+            url = probeUrl(QStringLiteral("content-error"));
         } else if (kind == QLatin1String("url")) {
             url = QStringLiteral("http://[::1/customersapi/probe");
         } else if (kind == QLatin1String("value")) {

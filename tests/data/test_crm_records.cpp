@@ -200,6 +200,13 @@ private slots:
                                                << Text("1500.0");
         QTest::newRow("invoice total text 1500.00") << "invoice total" << R"({"data":[{"invoice_total":"1500.00"}]})"
                                                     << Text("1500.00");
+        // More digits than a double holds: as written, as a text would be.
+        QTest::newRow("invoice total of 40 digits")
+            << "invoice total" << R"({"data":[{"invoice_total":1234567890123456789012345678901234567890.0}]})"
+            << Text("1234567890123456789012345678901234567890.0");
+        QTest::newRow("item total of 18 digits") << "invoice item total"
+                                                 << R"({"data":{"items":[{"total":123456789012345.675}]}})"
+                                                 << Text("123456789012345.675");
         QTest::newRow("invoice details id 17") << "invoice details id" << R"({"data":{"id":17}})" << Text("17");
         QTest::newRow("fbr number 123456") << "invoice fbr number" << R"({"data":{"fbr_invoice_number":123456}})"
                                            << Text("123456");

@@ -4,7 +4,7 @@
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/model/dashboard/dashboard_model.h"
 #include "data/repo/dashboard/dashboard_repo.h"
-#include "test_support.h"
+#include "data/data_test_support.h"
 #include "tk/credential_store.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -114,28 +114,36 @@ private slots:
     void counters_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<qint64>("count");
-        QTest::newRow("number") << "1500" << qint64(1500);
-        QTest::newRow("text") << "\"1500\"" << qint64(1500);
-        QTest::newRow("decimal text rounds") << "\"1500.50\"" << qint64(1501);
-        QTest::newRow("decimal number rounds") << "1500.5" << qint64(1501);
-        QTest::newRow("whole fraction") << "1500.0" << qint64(1500);
-        QTest::newRow("letters") << "\"many\"" << qint64(0);
-        QTest::newRow("null") << "null" << qint64(0);
-        QTest::newRow("an exponent") << "\"1.5e3\"" << qint64(1500);
-        // Beyond what the counter holds, as text and written out alike.
-        QTest::newRow("an exponent beyond any count") << "\"110e130\"" << qint64(0);
-        QTest::newRow("its digits written out") << "\"11" + QString(131, QLatin1Char('0')) + "\"" << qint64(0);
-        QTest::newRow("beyond 64 bits") << "\"9223372036854775808\"" << qint64(0);
-        QTest::newRow("the largest count") << "\"9223372036854775807\"" << qint64(9223372036854775807LL);
+        QTest::addColumn<QString>("count");
+        QTest::newRow("number") << "1500" << "1500";
+        QTest::newRow("text") << "\"1500\"" << "1500";
+        QTest::newRow("decimal text rounds") << "\"1500.50\"" << "1501";
+        QTest::newRow("decimal number rounds") << "1500.5" << "1501";
+        QTest::newRow("whole fraction") << "1500.0" << "1500";
+        QTest::newRow("negative") << "-20.5" << "-21";
+        QTest::newRow("letters") << "\"many\"" << "0";
+        QTest::newRow("null") << "null" << "0";
+        QTest::newRow("an exponent") << "\"1.5e3\"" << "1500";
+        // Beyond what 64 bits hold: written in full, never 0.
+        QTest::newRow("beyond 64 bits") << "\"9223372036854775808\"" << "9223372036854775808";
+        QTest::newRow("the largest 64-bit count") << "\"9223372036854775807\"" << "9223372036854775807";
+        QTest::newRow("40 digits as a number") << "1234567890123456789012345678901234567890.4"
+                                               << "1234567890123456789012345678901234567890";
+        QTest::newRow("40 digits as a text") << "\"1234567890123456789012345678901234567890\""
+                                             << "1234567890123456789012345678901234567890";
+        // Too long to be worked out: as the server wrote it.
+        QTest::newRow("an exponent beyond any count") << "\"110e130\"" << "110e130";
+        QTest::newRow("its digits written out") << "\"11" + QString(131, QLatin1Char('0')) + "\""
+                                                << "11" + QString(131, QLatin1Char('0'));
+        QTest::newRow("a number beyond a double") << "1e400" << "1e400";
     }
     void counters()
     {
         QFETCH(QString, value);
-        QFETCH(qint64, count);
+        QFETCH(QString, count);
         const auto w = tk::json::parseAs<WidgetsData>(QStringLiteral(R"({"due": %1})").arg(value));
         QCOMPARE(w.due, count);
-        QCOMPARE(w.payments, qint64(0)); // absent
+        QCOMPARE(w.payments, QStringLiteral("0")); // absent
     }
 
     void aServerFailureKeepsWhatWasThere()
@@ -144,11 +152,13 @@ private slots:
         await(controller->initialData());
         QVERIFY(controller->ticketsEnabled);
         QCOMPARE(controller->roleTitle, QStringLiteral("Project Manager"));
-        QCOMPARE(controller->dashboardModel.data->widgets->due, qint64(408501));
+        QCOMPARE(controller->dashboardModel.data->widgets->due, QStringLiteral("408501"));
 
+        testing::takeSnacks();
         world->server.script("dashboard", reply(404, R"({"message": ""})"));
         await(controller->initialData(false));
-        QVERIFY(!tk::nav().currentSnackBar()); // an empty message shows nothing
+        // A failure whose message tells nothing is said all the same.
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: Something went wrong")});
         QVERIFY(controller->ticketsEnabled);
         QVERIFY(!controller->isLoading);
 
@@ -156,6 +166,7 @@ private slots:
         await(controller->loadData());
         QVERIFY(controller->ticketsEnabled);
         QCOMPARE(controller->dashboardModel.data->client->firstName, std::optional<QString>(QStringLiteral("Bilal")));
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: Bad Response Format!")});
 
         world->server.script("dashboard", reply(200, R"({"success": false})"));
         await(controller->loadData());
@@ -166,6 +177,57 @@ private slots:
         await(controller->loadData());
         QCOMPARE(enabled(*controller), QStringList{});
         QCOMPARE(world->store->getStringList(SettingsKeys::allowedModules), std::optional<QStringList>(QStringList{}));
+    }
+
+    // A dashboard that did not load says so, once, whatever kept it from loading: what the hub
+    // still shows ("User", "Due: 0") is what was there before, never a reply nobody could read.
+    void aFailedLoadIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a time-out") << "timeout" << "Connection timed out. Please check workspace server URL.";
+        QTest::newRow("a lost connection") << "dropped" << "No internet connection";
+        QTest::newRow("a reply over the limit") << "over the limit" << "Bad Response Format!";
+        QTest::newRow("invalid UTF-8") << "invalid utf-8" << "Bad Response Format!";
+        QTest::newRow("JSON nested 100,000 deep") << "deep" << "Bad Response Format!";
+        QTest::newRow("a lone surrogate") << R"({"success": true, "message": "\ud800", "data": {}})" << "Bad Response Format!";
+        QTest::newRow("data that is not an object") << R"({"success": true, "data": [1]})" << "Bad Response Format!";
+        QTest::newRow("not JSON") << "<html>maintenance</html>" << "Bad Response Format!";
+        QTest::newRow("an empty reply") << "" << "Bad Response Format!";
+        QTest::newRow("a server error") << "500" << "Server Error";
+    }
+    void aFailedLoadIsSaidOnce()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        world->signIn("staff@norvex.example", "Staff@2026");
+        await(controller->initialData());
+        const QStringList flags = enabled(*controller);
+        QVERIFY(!flags.isEmpty());
+        testing::takeSnacks();
+
+        if (failure == QLatin1String("timeout")) {
+            world->api->timeoutMs = 200;
+            world->server.script("dashboard", testing::unanswered(reply(200, "{}")));
+        } else if (failure == QLatin1String("dropped")) {
+            world->server.script("dashboard", testing::dropped());
+        } else if (failure == QLatin1String("over the limit")) {
+            world->api->maxReplyBytes = 1024;
+            world->server.script("dashboard", reply(200, R"({"success": true})" + std::string(2000, ' ')));
+        } else if (failure == QLatin1String("invalid utf-8")) {
+            world->server.script("dashboard", reply(200, "{\"success\": true, \"message\": \"\xC3\x28\"}"));
+        } else if (failure == QLatin1String("deep")) {
+            world->server.script("dashboard", reply(200, std::string(100000, '[') + std::string(100000, ']')));
+        } else if (failure == QLatin1String("500")) {
+            world->server.script("dashboard", reply(500, "<html>oops</html>"));
+        } else {
+            world->server.script("dashboard", reply(200, failure.toStdString()));
+        }
+        await(controller->initialData(false));
+        QCOMPARE(testing::snackTexts(testing::takeSnacks()), QStringList{QStringLiteral("error: ") + message});
+        QCOMPARE(enabled(*controller), flags);
+        QCOMPARE(controller->dashboardModel.data->widgets->due, QStringLiteral("408501"));
+        QVERIFY(!controller->isLoading);
     }
 
     // The dashboard's projects, held by their texts and read while the reply is parsed, are the

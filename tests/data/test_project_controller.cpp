@@ -103,12 +103,15 @@ private slots:
         QVERIFY(controller->invoicesModel.success == true && !controller->invoicesModel.data->isEmpty());
         QVERIFY(!controller->isLoading);
 
-        // Another project's tasks that do not arrive leave the first project's, marked as such.
+        QVERIFY(takeSnacks().isEmpty());
+
+        // Another project's tasks that do not arrive leave the first project's, marked as such,
+        // and the tab says why.
         world->server.script("projects/2/tasks", dropped());
         await(controller->loadProjectTasks(QStringLiteral("2")));
         QCOMPARE(controller->tasksProjectId, std::optional<QString>(QStringLiteral("1")));
         QCOMPARE(controller->tasksModel.data->first().projectId, tk::json::Text(QStringLiteral("1")));
-        QVERIFY(takeSnacks().isEmpty());
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: No internet connection")});
     }
 
     // A client sees only its own projects; another client's project is not found.

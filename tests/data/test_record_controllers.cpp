@@ -1,6 +1,6 @@
 // The loads every record module shares, module by module against the local workspace server:
 // the list takes any reply that reads and keeps the previous list on every failure; details
-// take only status 200, say why otherwise, and remember whose details they hold.
+// take only status 200 and remember whose details they hold; every failed load says why.
 
 #include "core/utils/url_container.h"
 #include "data/controller/contract/contract_controller.h"
@@ -233,27 +233,48 @@ private slots:
         QVERIFY(!seen.contains(true));
     }
 
-    // Any reply text that reads replaces the list, whatever its status; nothing else does.
-    void listKeepsThePreviousListOnFailure_data() { modules(); }
-    void listKeepsThePreviousListOnFailure()
+    // Any reply text that reads replaces the list, whatever its status; nothing else does. Every
+    // load that brought no list the server gave as a success says so, once, in the error snack
+    // bar, whether the list stays as it was or shows the server's refusal as no data.
+    void aFailedListLoadKeepsTheListAndSaysSo_data() { modules(); }
+    void aFailedListLoadKeepsTheListAndSaysSo()
     {
         await(m.initialData(true));
         const int loaded = m.listSize();
-        for (const devserver::ScriptedReply &failure :
-             {dropped(), reply(200, "<html>busy</html>"), reply(200, ""), reply(200, m.unreadable)}) {
+        QVERIFY(takeSnacks().isEmpty());
+        const std::pair<devserver::ScriptedReply, QString> kept[] = {
+            {dropped(), QStringLiteral("No internet connection")},
+            {unanswered(reply(200, "{}")), QStringLiteral("Connection timed out. Please check workspace server URL.")},
+            {reply(200, "<html>busy</html>"), QStringLiteral("Bad Response Format!")},
+            {reply(200, ""), QStringLiteral("Bad Response Format!")},
+            {reply(200, m.unreadable), QStringLiteral("Bad Response Format!")},
+            {reply(200, std::string(100000, '[') + std::string(100000, ']')), QStringLiteral("Bad Response Format!")},
+            {reply(200, R"({"success":true,"message":"\ud800","data":[]})"), QStringLiteral("Bad Response Format!")},
+            {reply(200, "{\"success\":true,\"message\":\"\xC3\x28\",\"data\":[]}"), QStringLiteral("Bad Response Format!")},
+            {reply(502, "<html>Bad Gateway</html>"), QStringLiteral("Something went wrong")},
+        };
+        for (const auto &[failure, message] : kept) {
+            // Only the reply that never comes is waited for briefly; every other has the whole
+            // time a busy machine may take to send and read it.
+            world->api->timeoutMs = failure.gate ? 150 : 25000;
             world->server.script(m.list, failure);
             await(m.initialData(false));
             QCOMPARE(m.listSize(), loaded);
             QCOMPARE(m.listSuccess(), std::optional<bool>(true));
+            QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: ") + message});
         }
-        QVERIFY(takeSnacks().isEmpty());
 
         world->server.script(m.list, reply(500, R"({"success":false,"message":"Server Error"})"));
         await(m.initialData(false));
         QCOMPARE(m.listSuccess(), std::optional<bool>(false));
         QCOMPARE(m.listSize(), -1);
         QVERIFY(!m.controller->isLoading);
-        QVERIFY(takeSnacks().isEmpty());
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: Server Error")});
+
+        world->server.script(m.list, reply(200, R"({"success":false,"message":"Your plan has no access."})"));
+        await(m.initialData(false));
+        QCOMPARE(m.listSuccess(), std::optional<bool>(false));
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: Your plan has no access.")});
     }
 
     void detailsTakeOnlyStatus200_data() { modules(); }
@@ -274,11 +295,19 @@ private slots:
         world->server.script(path, reply(200, ""));
         await(m.loadDetails(QString::fromStdString(m.knownId)));
         QCOMPARE(snackTexts(takeSnacks()),
-                 m.needsBody ? QStringList{QStringLiteral("error: Something went wrong")} : QStringList{});
+                 QStringList{m.needsBody ? QStringLiteral("error: Something went wrong")
+                                         : QStringLiteral("error: ") +
+                                               (m.failurePrefix.isEmpty() ? QStringLiteral("Bad Response Format!") : m.failurePrefix)});
         QCOMPARE(m.detailsRecordId(), Text(QString::fromStdString(m.knownId)));
+
+        // A refusal with status 200 is no record either.
+        world->server.script(path, reply(200, R"({"success":false,"message":"Not yours."})"));
+        await(m.loadDetails(QString::fromStdString(m.knownId)));
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: Not yours.")});
     }
 
-    // A reply that cannot be read keeps the record; some modules say why, the others nothing.
+    // A reply that cannot be read keeps the record and says so: some modules say why after
+    // their own prefix, the others that the reply could not be read.
     void unreadableDetailsKeepTheRecord_data() { modules(); }
     void unreadableDetailsKeepTheRecord()
     {
@@ -288,11 +317,11 @@ private slots:
             world->server.script(path, reply(200, body));
             await(m.loadDetails(QString::fromStdString(m.knownId)));
             const QList<Snack> shown = takeSnacks();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().kind, QStringLiteral("error"));
             if (m.failurePrefix.isEmpty()) {
-                QCOMPARE(shown.size(), 0);
+                QCOMPARE(shown.first().message, QStringLiteral("Bad Response Format!"));
             } else {
-                QCOMPARE(shown.size(), 1);
-                QCOMPARE(shown.first().kind, QStringLiteral("error"));
                 QVERIFY2(shown.first().message.startsWith(m.failurePrefix), qPrintable(shown.first().message));
                 QVERIFY(shown.first().message.size() > m.failurePrefix.size());
             }
@@ -505,7 +534,7 @@ private slots:
         QCOMPARE(m.listIdentity(), held);
         QCOMPARE(m.listRows(), before);
         QCOMPARE(m.listSuccess(), std::optional<bool>(true));
-        QVERIFY(takeSnacks().isEmpty());
+        QCOMPARE(snackTexts(takeSnacks()), QStringList{QStringLiteral("error: Bad Response Format!")});
     }
 
     // The registry may drop the controller with its route while a request runs.

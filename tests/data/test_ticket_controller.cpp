@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(comments.last().createdByUser, tk::json::Text(QStringLiteral("Bilal Haider")));
         QVERIFY(!loading.contains(true)); // the details reloaded without the loader
         QVERIFY(!controller->isSubmitLoading);
-        // The sent text is gone, so a sheet opened again cannot send it twice.
-        QVERIFY(controller->replyController->text().isEmpty());
+        // The sent text stays with the controller until clearData.
+        QCOMPARE(controller->replyController->text(), QStringLiteral("Please restart the scanner service."));
         QCOMPARE(postsTo("tickets/3/comment"), size_t(1));
         QCOMPARE(world->server.requestsTo("tickets/3/comment").front().form,
                  (devserver::Fields{{"description", "Please restart the scanner service."}}));

@@ -10,7 +10,6 @@
 #include "tk/widgets/html_reducer.h"
 #include "tk/widgets/html_view.h"
 
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextDocument>
@@ -70,21 +69,9 @@ int frameDepth(QTextFrame *frame)
 
 } // namespace
 
-// The font database keeps fontconfig's patterns for every family and fallback it was asked for
-// to the end of the process, where the leak check reads them as lost: the application that
-// owns them is never taken down (see below). What the reducer and the layout allocate per input
-// is still checked.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Fonts need the application. It stays to the end: past main(), the fuzzer's exit would
-    // take it down after what it holds.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(*argc, *argv);
+    fuzz::startApplication(argc, argv);
     return 0;
 }
 

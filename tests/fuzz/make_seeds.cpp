@@ -113,6 +113,7 @@ int main(int argc, char **argv)
 
     std::string token;
     std::set<std::string> money;
+    int bodies = 0;
     auto fetch = [&](const Seed &seed) -> std::optional<bj::value> {
         httplib::Headers headers{{"X-Tenant-Slug", server.data().tenantSlug}};
         if (!token.empty())
@@ -140,6 +141,20 @@ int main(int argc, char **argv)
             file = seed.record + "-" + name + "-" + std::to_string(n);
         put(out / "records" / file, seed.record + "\n" + json);
         put(out / "json" / file, json);
+        // The body seeds: the first byte picks the coding and how many bytes arrive at a time
+        // (fuzz_reply_body.cpp); a few replies in each coding, arriving a byte, 16 bytes and all
+        // at once.
+        if (bodies < 3 && seed.path != "login") {
+            ++bodies;
+            const std::pair<int, std::string> codings[] = {{0, ""}, {1, "gzip"}, {2, "deflate"}, {2, "raw deflate"}};
+            for (const auto &[selector, coding] : codings)
+                for (const int shift : {0, 4, 8}) {
+                    const std::string sent = coding.empty() ? json : devserver::compressed(json, coding);
+                    const std::string label = coding.empty() ? "identity" : coding == "raw deflate" ? "raw-deflate" : coding;
+                    put(out / "reply_body" / (label + "-" + std::to_string(shift) + "-" + name),
+                        std::string(1, char(selector + 3 * shift)) + sent);
+                }
+        }
         return v;
     };
 

@@ -71,7 +71,7 @@ private slots:
         QTest::newRow("negative tiny") << "-1e-7" << "-0.0000001";
         QTest::newRow("large, not its binary digits") << "7.47708026876817e20" << "747708026876817000000.0";
         QTest::newRow("large with a fraction's digits") << "1.2345678901234566e25" << "12345678901234566000000000.0";
-        QTest::newRow("beyond 64 bits, written whole") << "123456789012345678901234" << "123456789012345690000000.0";
+        QTest::newRow("beyond 64 bits, written whole") << "123456789012345678901234" << "123456789012345678901234";
         QTest::newRow("one millionth") << "0.000001" << "0.000001";
         QTest::newRow("digits both sides") << "123456.789e-3" << "123.456789";
         QTest::newRow("zero") << "0.0" << "0.0";
@@ -176,13 +176,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReadError, parseAs<Derived>(QStringLiteral(R"({"a": 1})")));
     }
 
-    // Amounts of 16 and 17 digits that a parser rounding on its own reads one step off; the
-    // text form is the shortest decimal of the double nearest to what the server wrote.
+    // Amounts of 16 and 17 digits that a parser rounding on its own reads one step off. The
+    // text form is what the server wrote: the shortest decimal of the double nearest to it
+    // where that double holds its digits, else the digits as written, kept as a text (so an
+    // amount of 40 digits never shows as another number).
     void numbersReadExactly_data()
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("text");
-        QTest::newRow("16 digits, nearest double is .703125") << "96663937874039.71" << "96663937874039.7";
+        QTest::newRow("16 digits, nearest double is .703125") << "96663937874039.71" << "96663937874039.71";
         QTest::newRow("17 digits") << "123456789012345.67" << "123456789012345.67";
         const char *const amounts[] = {"97452971225868.67",  "93325384508329.81",  "98388282010092.55",
                                        "94372741979329.47",  "125728063721288.61", "124214452320800.81",
@@ -193,7 +195,14 @@ private slots:
         QTest::newRow("negative") << "-101047167460630.67" << "-101047167460630.67";
         QTest::newRow("exponent") << "1.2572806372128861e14" << "125728063721288.61";
         QTest::newRow("integer beyond 64 bits") << "123456789012345678901234567890"
-                                                << "123456789012345680000000000000.0";
+                                                << "123456789012345678901234567890";
+        QTest::newRow("an amount of 40 digits") << "1234567890123456789012345678901234567890.00"
+                                                << "1234567890123456789012345678901234567890.00";
+        QTest::newRow("the exact digits of a double's binary value")
+            << "0.1000000000000000055511151231257827" << "0.1000000000000000055511151231257827";
+        QTest::newRow("more digits than a double keeps, after the point") << "1.00000000000000000001"
+                                                                          << "1.00000000000000000001";
+        QTest::newRow("zeros after the digits a double holds") << "2.50000000000000000000000" << "2.5";
         QTest::newRow("long run of zeros") << "1." + QString(60000, QLatin1Char('0')) << "1.0";
         QTest::newRow("below a double reads as zero") << "1e-400" << "0.0";
         QTest::newRow("smallest double") << "5e-324" << "0." + QString(323, QLatin1Char('0')) + "5";
@@ -227,7 +236,7 @@ private slots:
         QVERIFY(doc.sentText(o.if_contains("absent")).isNull());
         // The text forms stay those of the lenient reading.
         QCOMPARE(textForm(o.at("rate")), QStringLiteral("99.5"));
-        QCOMPARE(textForm(o.at("big")), QStringLiteral("96663937874039.7"));
+        QCOMPARE(textForm(o.at("big")), QStringLiteral("96663937874039.71"));
         QCOMPARE(textForm(o.at("list")), QStringLiteral(R"([1.1,{"x":2.0}])"));
 
         // Moved, it still knows its numbers; a document that is one number too.

@@ -17,29 +17,40 @@ namespace tk::json {
 
 namespace {
 
-// Whether the JSON number `text`, which std::from_chars found out of range, lies above the
-// range of a double (rather than below it): the power of ten of its first significant digit.
-bool aboveRange(std::string_view text)
+std::string numberDigits(double value);
+
+// The decimal value a JSON number's text stands for: its significant digits, without leading
+// or trailing zeros, and the power of ten just above the first (0.d1d2... x 10^exponent).
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+    bool operator==(const DecimalDigits &o) const
+    {
+        return digits == o.digits && (digits.empty() || (negative == o.negative && exponent == o.exponent));
+    }
+};
+
+DecimalDigits decimalDigits(std::string_view text)
 {
-    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    long long magnitude = 0;
-    bool significant = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (significant)
-            ++magnitude;
-        else if (text[i] != '0')
-            significant = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        long long place = 0;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            --place;
-            if (!significant && text[i] != '0') {
-                significant = true;
-                magnitude = place;
-            }
+    DecimalDigits out;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        out.negative = text[i++] == '-';
+    long long whole = 0; // digits before the point, leading zeros not counted
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (!out.digits.empty() || text[i] != '0') {
+            out.digits += text[i];
+            ++whole;
         }
-    }
+    long long leadingFractionZeros = 0;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (out.digits.empty() && text[i] == '0')
+                ++leadingFractionZeros;
+            else
+                out.digits += text[i];
+        }
     long long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -52,7 +63,30 @@ bool aboveRange(std::string_view text)
         if (negative)
             exponent = -exponent;
     }
-    return significant && magnitude + exponent > 0;
+    while (!out.digits.empty() && out.digits.back() == '0')
+        out.digits.pop_back();
+    out.exponent = (whole > 0 ? whole : -leadingFractionZeros) + exponent;
+    return out;
+}
+
+// Whether the JSON number `text`, which std::from_chars found out of range, lies above the
+// range of a double (rather than below it).
+bool aboveRange(std::string_view text)
+{
+    const DecimalDigits d = decimalDigits(text);
+    return !d.digits.empty() && d.exponent > 1;
+}
+
+// Whether the double `d` read from the JSON number `text` is the number the text stands for,
+// so that its text form shows what the server wrote. Up to 15 significant digits a double
+// always holds a decimal in its normal range; beyond that it may be the nearest of others
+// ("96663937874039.71" is 96663937874039.703125, whose shortest form is ...039.7).
+bool holdsWritten(std::string_view text, double d)
+{
+    const DecimalDigits written = decimalDigits(text);
+    if (written.digits.size() <= 15 && written.exponent > -300 && written.exponent < 300)
+        return true;
+    return decimalDigits(numberDigits(d)) == written;
 }
 
 // The events of Boost.JSON's parser turned into a value, with every number read from the
@@ -120,15 +154,17 @@ public:
         const std::string_view text = take(s);
         double d = 0;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (result.ec == std::errc::result_out_of_range) {
-            if (aboveRange(text)) {
-                st.push_string(bj::string_view(text.data(), text.size()));
-                ++values;
-                m_number.clear();
-                return true;
-            }
-            d = text[0] == '-' ? -0.0 : 0.0;
+        const bool underflow = result.ec == std::errc::result_out_of_range && !aboveRange(text);
+        // A number a double cannot hold, beyond its range or in more digits than it keeps,
+        // stays the text the server wrote.
+        if ((result.ec == std::errc::result_out_of_range && !underflow) || (!underflow && !holdsWritten(text, d))) {
+            st.push_string(bj::string_view(text.data(), text.size()));
+            ++values;
+            m_number.clear();
+            return true;
         }
+        if (underflow)
+            d = text[0] == '-' ? -0.0 : 0.0;
         if (written)
             note(text, numberText(d).toStdString());
         st.push_double(d);

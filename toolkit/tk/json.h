@@ -9,10 +9,13 @@
 //  - strict: only the declared JSON type or null; anything else fails the whole read.
 //
 // Numbers are read exactly: a fraction or exponent becomes the double nearest to the digits the
-// server wrote (correctly rounded), so 96663937874039.71 stays 96663937874039.71. A number
-// beyond the range of a double has no value to round to: it is kept as a string of the text the
-// server wrote ("1e400"), so its text form and every JSON text written from it stay that text
-// and never become "Infinity". A number too small for a double reads as zero, as it would there.
+// server wrote (correctly rounded). A number a double cannot hold is kept as a string of the
+// text the server wrote, so its text form and every JSON text written from it stay that text:
+// one beyond the range of a double, which has no value to round to ("1e400" never becomes
+// "Infinity"), and one written in more digits than the double nearest to it keeps
+// (96663937874039.71, whose double is ...039.703125; an amount of 40 digits), which would
+// otherwise show as another number. A number too small for a double reads as zero, as it would
+// there.
 
 #include <QString>
 #include <boost/json/value.hpp>

@@ -23,4 +23,13 @@ QFuture<std::shared_ptr<std::invoke_result_t<Work &>>> onWorker(Work work)
     return QtConcurrent::run([work = std::move(work)]() mutable { return std::make_shared<Result>(work()); });
 }
 
+// The same on a pool of the caller's, for work that must not take every thread (or the memory
+// every thread would hold at once).
+template <class Work>
+QFuture<std::shared_ptr<std::invoke_result_t<Work &>>> onWorker(QThreadPool *pool, Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    return QtConcurrent::run(pool, [work = std::move(work)]() mutable { return std::make_shared<Result>(work()); });
+}
+
 } // namespace tk

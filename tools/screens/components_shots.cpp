@@ -6,6 +6,8 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "core/utils/url_container.h"
+#include "pictures.h"
 #include "support/test_support.h"
 #include "tk/assets.h"
 #include "tk/navigator.h"
@@ -13,6 +15,7 @@
 #include "tk/text_controller.h"
 #include "tk/widgets/flow_layout.h"
 #include "tk/widgets/icons.h"
+#include "tk/widgets/network_image.h"
 #include "tk/widgets/page_view.h"
 #include "tk/widgets/spinners.h"
 #include "tk/widgets/swipe_tabs.h"
@@ -42,8 +45,13 @@
 #include "view/components/snackbar/top_snack_bar.h"
 #include "view/components/table_item.h"
 #include "view/components/will_pop_widget.h"
+#include "view/screens/ticket/ticket_comment.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <algorithm>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -327,3 +335,89 @@ NORVEX_OVERLAY_SHOT(snackBars, "overlay-snack-bars")
     ctx.settle(1300); // past the error bar's one-second entry
     return ctx.window();
 }
+
+namespace {
+
+// Pictures a server sends, as the avatars and a comment's attachments show them once loaded:
+// an ordinary photo, a server's SVG, and the shapes a hostile server sends (a picture declaring a
+// poster's size, a compressed SVG whose text unpacks far beyond an avatar's), which keep their
+// placeholders.
+shots::ContactSheet *picturesSheet(shots::Context &ctx, const QString &title)
+{
+    namespace pictures = devserver::pictures;
+    auto &server = ctx.world.server;
+    auto serve = [&server](const std::string &path, std::string bytes) {
+        devserver::ScriptedReply reply;
+        reply.body = std::move(bytes);
+        reply.contentType = "application/octet-stream";
+        server.script(path, reply);
+        return QString::fromStdString(server.url()) + QString::fromStdString(path);
+    };
+    QImage photo(640, 480, QImage::Format_RGB32);
+    {
+        QPainter p(&photo);
+        QLinearGradient sky(0, 0, 640, 480);
+        sky.setColorAt(0, QColor(0x3B, 0x82, 0xF6));
+        sky.setColorAt(1, QColor(0xF5, 0x9E, 0x0B));
+        p.fillRect(photo.rect(), sky);
+        p.setBrush(QColor(0x10, 0xB9, 0x81));
+        p.drawEllipse(QPointF(320, 300), 150, 120);
+    }
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG", 85);
+    }
+    UrlContainer::domainUrl = QString::fromStdString(server.url());
+    const QString avatarPhoto = serve("/files/profile_images/amara", jpeg.toStdString());
+    const QString avatarSvg = serve("/files/profile_images/mark", pictures::svgDrawing(15565, 15565, 60));
+    const QString avatarHostile =
+        serve("/files/profile_images/poster", pictures::gzip(pictures::svgDrawing(1000, 1000, 20000)));
+    serve("/files/timeline_files/screenshot.jpg", jpeg.toStdString());
+    serve("/files/timeline_files/drawing.svg", pictures::svgDrawing(5000, 2500, 120));
+    serve("/files/timeline_files/strip.svg", pictures::svgDrawing(9000, 1200, 120));
+    serve("/files/timeline_files/poster.png", pictures::solidPng(5790, 5790, {9, 9, 9}));
+    for (const QString &url : {avatarPhoto, avatarSvg, avatarHostile})
+        QFile::remove(tk::NetworkImage::cacheFileOf(url));
+    for (const char *name : {"screenshot.jpg", "drawing.svg", "strip.svg", "poster.png"})
+        QFile::remove(tk::NetworkImage::cacheFileOf(TicketAttachment::urlOf(QLatin1String(name))));
+
+    auto *sheet = new shots::ContactSheet(ctx, title, 2);
+    auto *photoAvatar = new CircleImageWidget(80, 80, avatarPhoto);
+    auto *svgAvatar = new CircleImageWidget(80, 80, avatarSvg);
+    auto *hostileAvatar = new CircleImageWidget(80, 80, avatarHostile);
+    QList<tk::NetworkImage *> images{photoAvatar->networkImage(), svgAvatar->networkImage(),
+                                     hostileAvatar->networkImage()};
+    sheet->add(QStringLiteral("Avatars: a photo, a server's SVG, a compressed SVG beyond its bound (placeholder)"),
+               row({photoAvatar, svgAvatar, hostileAvatar}), 2);
+    TicketDetailsComment comment;
+    comment.description = QStringLiteral("The floor plans and the label strip, as asked.");
+    comment.createdByUser = QStringLiteral("Hina Aslam");
+    comment.createdAt = QStringLiteral("2025-03-07 09:05:00");
+    comment.files.emplace();
+    for (const char *name : {"screenshot.jpg", "drawing.svg", "strip.svg", "poster.png"}) {
+        TicketFile file;
+        file.fileName = QLatin1String(name);
+        comment.files->append(file);
+    }
+    auto *card = new TicketComment(comment);
+    card->setFixedWidth(620);
+    for (TicketAttachment *a : card->attachments())
+        images << a->image();
+    sheet->add(QStringLiteral("A comment's attachments: a photo, two SVG drawings, a PNG declaring 5790 by 5790 (placeholder)"),
+               card, 2);
+    ctx.waitUntil([images] {
+        return std::none_of(images.begin(), images.end(),
+                            [](tk::NetworkImage *i) { return i->state() == tk::NetworkImage::State::Loading; });
+    });
+    return sheet;
+}
+
+} // namespace
+
+NORVEX_SHEET_SHOT(serverPictures, "pictures")
+{
+    return picturesSheet(ctx, QStringLiteral("Pictures from the server"));
+}
+

@@ -1,6 +1,6 @@
 // The command hub: the demo staff user's hub wide and narrow, the rail collapsed, the drawer
-// open, a search that matches nothing, and the administrator's hub with every pillar at full
-// height.
+// open, a search that matches nothing, the administrator's hub with every pillar at full
+// height, figures beyond any count (also in Arabic), and a dashboard that could not be read.
 //
 // Where a state exists only on one side of the 800 breakpoint, the other run of the shot takes
 // the window to the breakpoint's edge instead (800 for the rail and the search, 799 for the
@@ -86,5 +86,37 @@ NORVEX_SCREEN_SHOT(hubAdmin, "hub-admin", "/hub_screen")
         ctx.window()->resize(ctx.size.width(), ctx.window()->height() + scroll->verticalScrollBar()->maximum());
         ctx.settle(200);
     }
+    return ctx.window();
+}
+
+namespace {
+
+// The staff user's hub with a dashboard whose figures no 64-bit count holds.
+void largeFigures(shots::Context &ctx)
+{
+    devserver::ScriptedReply reply;
+    reply.body = R"({"success": true, "data": {"user_type": "staff", "role_title": "Project Manager",
+                     "modules": ["all"], "widgets": {"due": 1234567890123456789012345678901234567890,
+                     "payments": "98765432109876543210987654321", "project_count": 123456789012345678901}}})";
+    ctx.world.server.script("dashboard", reply);
+    staffHub(ctx);
+    ctx.settle(300);
+}
+
+} // namespace
+
+NORVEX_OVERLAY_SHOT(hubLargeFigures, "hub-large-figures")
+{
+    largeFigures(ctx);
+    return ctx.window();
+}
+
+// The dashboard reply could not be read: the hub as the stored session left it, and the snack
+// bar that says so.
+NORVEX_OVERLAY_SHOT(hubFailedLoad, "hub-failed-load")
+{
+    ctx.world.server.script("dashboard", testing::reply(200, R"({"success": true, "data": [1]})"));
+    staffHub(ctx);
+    ctx.settle(1200); // the snack bar's entry
     return ctx.window();
 }

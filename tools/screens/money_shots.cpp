@@ -79,6 +79,28 @@ NORVEX_OVERLAY_SHOT(invoiceListEmpty, "invoice-list-empty")
     return ctx.window();
 }
 
+// A list whose load failed: the no-data state, and the error snack bar that says why.
+NORVEX_OVERLAY_SHOT(contractListFailed, "contract-list-failed-load")
+{
+    ctx.signIn();
+    ctx.world.server.script("contracts", testing::dropped());
+    ctx.open(QStringLiteral("/contract_screen"));
+    ctx.waitForContent();
+    ctx.settle(1200); // the snack bar's entry
+    return ctx.window();
+}
+
+// A list whose reply could not be read: the same, with the snack bar that says so.
+NORVEX_OVERLAY_SHOT(contractListUnreadable, "contract-list-unreadable-load")
+{
+    ctx.signIn();
+    ctx.world.server.script("contracts", testing::reply(200, "<html>maintenance</html>"));
+    ctx.open(QStringLiteral("/contract_screen"));
+    ctx.waitForContent();
+    ctx.settle(1200);
+    return ctx.window();
+}
+
 NORVEX_SHEET_SHOT(moneyCards, "money-cards")
 {
     auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Money documents"), 2);

@@ -65,6 +65,21 @@ NORVEX_OVERLAY_SHOT(posEmptyCart, "pos-empty-cart")
     return ctx.window();
 }
 
+// A search whose reply could not be read: the cards found before stay, and the snack bar says
+// why.
+NORVEX_OVERLAY_SHOT(posFailedSearch, "pos-failed-search")
+{
+    PosScreen *counter = openCounter(ctx, QStringLiteral("tea"));
+    ctx.world.server.script("pos/items", testing::reply(200, R"({"success":true,"data":{"id":1}})"));
+    if (counter) {
+        counter->searchController->setText(QStringLiteral("saffron"));
+        counter->loadProducts(QStringLiteral("saffron"));
+        ctx.waitForContent();
+    }
+    ctx.settle(1200); // the snack bar's entry
+    return ctx.window();
+}
+
 NORVEX_OVERLAY_SHOT(posNoProducts, "pos-no-products")
 {
     openCounter(ctx, QStringLiteral("saffron"));

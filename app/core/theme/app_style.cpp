@@ -657,6 +657,21 @@ const QWidget *calendarOf(const QWidget *w)
     return nullptr;
 }
 
+// The calendar's month button carries a small drop-down arrow at its bottom end corner. The
+// button is as much wider as the arrow reaches into the name's room, and the name is centred in
+// what the arrow leaves, so "December" and the arrow never meet.
+constexpr int kCalendarArrow = 13;
+
+int calendarArrowReach(const QWidget *calendar)
+{
+    return std::max(0, kCalendarArrow + 2 - calendarLookOf(calendar).buttonPadding.right());
+}
+
+bool hasCalendarArrow(const QStyleOptionToolButton *tool)
+{
+    return tool->features & (QStyleOptionToolButton::HasMenu | QStyleOptionToolButton::MenuButtonPopup);
+}
+
 // A calendar paints its days and its bar from the palettes of its parts.
 void applyCalendarLook(QCalendarWidget *calendar)
 {
@@ -1035,8 +1050,11 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *opt, con
         }
         break;
     case CT_ToolButton:
-        if (const QWidget *calendar = calendarOf(w))
-            return (size + QSize(3, 3)).grownBy(calendarLookOf(calendar).buttonPadding);
+        if (const QWidget *calendar = calendarOf(w)) {
+            const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+            const int arrow = tool && hasCalendarArrow(tool) ? calendarArrowReach(calendar) : 0;
+            return (size + QSize(3 + arrow, 3)).grownBy(calendarLookOf(calendar).buttonPadding);
+        }
         break;
     case CT_SpinBox:
         return (size + QSize(18, 0)).grownBy(inputRoom());
@@ -1636,10 +1654,15 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
             QStyleOptionToolButton label(*tool);
             label.palette.setColor(QPalette::ButtonText, t.primary);
             label.rect = tool->rect.marginsRemoved(calendarLookOf(calendarOf(w)).buttonPadding);
+            if (hasCalendarArrow(tool)) {
+                const int reach = calendarArrowReach(calendarOf(w));
+                label.rect = QStyle::visualRect(tool->direction, tool->rect, label.rect.adjusted(0, 0, -reach, 0));
+            }
             QCommonStyle::drawControl(CE_ToolButtonLabel, &label, p, w);
-            if (tool->features & (QStyleOptionToolButton::HasMenu | QStyleOptionToolButton::MenuButtonPopup)) {
+            if (hasCalendarArrow(tool)) {
                 QStyleOptionToolButton arrow(*tool);
-                arrow.rect = alignedRect(tool->direction, Qt::AlignRight | Qt::AlignBottom, QSize(13, 13), tool->rect);
+                arrow.rect = alignedRect(tool->direction, Qt::AlignRight | Qt::AlignBottom,
+                                         QSize(kCalendarArrow, kCalendarArrow), tool->rect);
                 arrow.palette.setColor(QPalette::ButtonText, t.primary);
                 arrow.palette.setColor(QPalette::WindowText, t.primary);
                 QProxyStyle::drawPrimitive(PE_IndicatorArrowDown, &arrow, p, w);

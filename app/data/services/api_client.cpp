@@ -4,6 +4,7 @@
 #include "core/utils/url_container.h"
 #include "data/model/authorization/authorization_response_model.h"
 #include "data/services/log_preview.h"
+#include "data/services/reply_body.h"
 #include "data/services/reply_decoder.h"
 #include "tk/credential_store.h"
 #include "tk/http.h"
@@ -20,8 +21,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <boost/json/array.hpp>
+#include <chrono>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotimer.h>
 
 namespace bj = boost::json;
 
@@ -131,10 +134,10 @@ bool isSocketError(QNetworkReply::NetworkError e)
     }
 }
 
-// The length of the body as the reply announces it. Where a transfer coding frames the body
-// (chunked, or any other), a length the reply also names is not the body's (HTTP/1.1 message
-// framing; some proxies send both): the coding alone says where the body ends. A body the
-// network layer decompressed carries no length of its own (the layer drops the header).
+// The length of the body as the reply announces it, as it comes over the connection (compressed,
+// where it is). Where a transfer coding frames the body (chunked, or any other), a length the
+// reply also names is not the body's (HTTP/1.1 message framing; some proxies send both): the
+// coding alone says where the body ends.
 std::optional<qint64> announcedLength(const QNetworkReply &reply)
 {
     if (reply.hasRawHeader("Transfer-Encoding"))
@@ -147,7 +150,7 @@ std::optional<qint64> announcedLength(const QNetworkReply &reply)
 
 // Whether fewer bytes came than the reply announced. Some statuses have no body whatever their
 // header says.
-bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
+bool cutShort(const QNetworkReply &reply, int httpStatus, qint64 received)
 {
     if (httpStatus < 200 || httpStatus == 204 || httpStatus == 304)
         return false;
@@ -155,24 +158,18 @@ bool cutShort(const QNetworkReply &reply, int httpStatus, qsizetype received)
     return length && received < *length;
 }
 
-// Room in `bytes` for `needed` bytes in all. The buffer grows by doubling, never past the
-// length the reply announced (`ceiling`): a whole reply holds no slack, and one whose bytes stop
-// coming holds at most twice what came.
-void makeRoom(QByteArray &bytes, qsizetype needed, qint64 ceiling)
-{
-    if (needed <= bytes.capacity())
-        return;
-    const qint64 doubled = std::max<qint64>(needed, 2 * qint64(bytes.capacity()));
-    bytes.reserve(qsizetype(std::max<qint64>(needed, std::min(doubled, ceiling))));
-}
-
 // Whether the network layer's error only reports the reply's own HTTP status (400, 407, 418 ...):
-// such a reply is whole and goes through the status table like any other. Every other error
+// such a reply is whole and goes through the status table like any other. The layer raises
+// these errors for error statuses alone; with a status that is none (a 200 whose body it could
+// not unpack reports the same error as a 418) the error is about the body. Every other error
 // means the transfer itself broke, even where a status line had arrived before.
-bool reportsHttpStatus(QNetworkReply::NetworkError e)
+bool reportsHttpStatus(QNetworkReply::NetworkError e, int httpStatus)
 {
+    if (e == QNetworkReply::NoError)
+        return true;
+    if (httpStatus < 400)
+        return false;
     switch (e) {
-    case QNetworkReply::NoError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
     case QNetworkReply::ContentAccessDenied:
     case QNetworkReply::ContentOperationNotPermittedError:
@@ -305,6 +302,9 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : headers)
         req.setRawHeader(name, value);
+    // The client unpacks what it asked for itself (ReplyBody); the network layer leaves a reply
+    // as it came when the request names its codings.
+    req.setRawHeader("Accept-Encoding", ReplyBody::kAcceptedCodings);
     if (withBody)
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     QNetworkAccessManager *client = tk::Http::client();
@@ -332,36 +332,26 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         timedOut = true;
         raw->abort();
     });
-    // The body is taken as it arrives, each chunk read straight into one buffer, and no more of
-    // it than maxReplyBytes: a runaway reply cannot fill the memory. The buffer reserves at most
-    // kReserveBytes of the announced length and grows as the bytes come, so headers that
-    // announce a huge body hold next to nothing while it does not come. (The timer is the
-    // connections' context: they end with this call.)
-    QByteArray bytes;
-    std::optional<qint64> announced;
+    // The body is taken as it arrives, read straight into one buffer (unpacked on the way when
+    // it is compressed), and no more of it than maxReplyBytes: a runaway reply cannot fill the
+    // memory. The buffer reserves at most kReserveBytes of the announced length and grows as
+    // the bytes come, so headers that announce a huge body hold next to nothing while it does
+    // not come. Each step takes a piece and leaves the rest to a later turn of the event loop,
+    // so however much of the body the network layer holds when the UI thread gets to it, no
+    // single event copies it whole. (The timer is the connections' context: they end with this
+    // call.)
+    ReplyBody incoming(limit);
     std::optional<QString> refused; // why the body is not read on
     auto refuse = [&refused, raw](QString why) {
         refused = std::move(why);
         // Not from inside the reply's own signal: the abort ends the wait of this very call.
         QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    const QString tooLarge = QStringLiteral("Reply larger than %1 bytes").arg(limit);
-    // What a buffer the memory cannot hold ends as, from inside the network layer's signals,
-    // where nothing may be thrown.
-    auto outOfMemory = [&] { refuse(QStringLiteral("Out of memory after %1 bytes of the reply").arg(bytes.size())); };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &timer, [&, raw] {
-        announced = announcedLength(*raw);
-        if (announced && *announced > limit) {
-            refuse(tooLarge);
-        } else if (announced) {
-            try {
-                bytes.reserve(qsizetype(std::min<qint64>(*announced, kReserveBytes)));
-            } catch (const std::bad_alloc &) {
-                outOfMemory();
-            }
-        }
+        if (auto why = incoming.begin(raw->rawHeader("Content-Encoding"), announcedLength(*raw), kReserveBytes))
+            refuse(*why);
         if (reserved)
-            reserved(bytes.capacity());
+            reserved(incoming.capacity());
         // Left to itself the network layer gathers whatever arrives while the UI thread is busy
         // and hands it over in one piece, tens of megabytes of a large reply at once; with a
         // bounded buffer it hands the body over as it comes, a chunk at a time. Not for a
@@ -371,31 +361,23 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
         if (status != 401 && status != 407)
             raw->setReadBufferSize(kReadChunkBytes);
     });
+    QTimer rest;
+    rest.setSingleShot(true);
     auto take = [&, raw] {
-        for (qint64 available = raw->bytesAvailable(); available > 0 && !refused; available = raw->bytesAvailable()) {
-            if (bytes.size() + available > limit) {
-                refuse(tooLarge);
-                return;
-            }
-            const qsizetype had = bytes.size();
-            try {
-                makeRoom(bytes, had + qsizetype(available), announced.value_or(limit));
-            } catch (const std::bad_alloc &) {
-                outOfMemory();
-                return;
-            }
-            bytes.resize(had + qsizetype(available));
-            const qint64 got = raw->read(bytes.data() + had, available);
-            bytes.resize(had + qsizetype(std::max<qint64>(got, 0)));
-            if (got <= 0)
-                return;
-        }
+        if (refused)
+            return;
+        if (auto why = incoming.step(*raw))
+            refuse(*why);
+        else if (incoming.hasMore(*raw))
+            rest.start(0);
     };
+    QObject::connect(&rest, &QTimer::timeout, &timer, take);
     QObject::connect(raw, &QNetworkReply::readyRead, &timer, take);
     timer.start(timeoutMs);
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished();
     timer.stop();
+    rest.stop();
     if (!self)
         co_return clientGone();
 
@@ -407,24 +389,35 @@ QCoro::Task<ResponseModel> ApiClient::request(QString url, QString method, Reque
                         QStringLiteral("Connection timed out. Please check workspace server URL.")});
     const auto error = raw->error();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !reportsHttpStatus(error)) {
+    if (!status.isValid() || !reportsHttpStatus(error, status.toInt())) {
         if (isSocketError(error))
             co_return fail(socketFailure(raw->errorString()));
+        if (status.isValid() && error == QNetworkReply::UnknownContentError)
+            co_return fail(formatFailure(raw->errorString()));
         co_return fail(otherFailure(raw->errorString()));
     }
-    take();
+    // What the network layer still holds, a piece at each later turn of the event loop (this
+    // one may have taken a piece already).
+    while (!refused && incoming.hasMore(*raw)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self)
+            co_return clientGone();
+        refused = incoming.step(*raw);
+    }
     if (refused)
         co_return fail(formatFailure(*refused));
     const int httpStatus = status.toInt();
     // When the connection closes before the announced length has come, the network layer can
     // end the reply as if it were whole, depending on which of its events it handles first;
-    // the cut body might even read as a valid, wrong value. Such a reply broke in transfer.
-    if (cutShort(*raw, httpStatus, bytes.size()))
+    // the cut body might even read as a valid, wrong value. A compressed body whose stream
+    // stops short was cut off the same way, whatever length came with it. Such a reply broke
+    // in transfer.
+    if (cutShort(*raw, httpStatus, incoming.received()) || !incoming.complete())
         co_return fail(socketFailure(QStringLiteral("Connection closed before the whole reply arrived")));
     const qint64 durationMs = watch.elapsed();
     // The log keeps the order in which replies came, however long each takes to decode.
     const quint64 logEntry = openLogEntry();
-    ReplyInput input{raw->rawHeader("Content-Type"), std::move(bytes), std::move(reader)};
+    ReplyInput input{raw->rawHeader("Content-Type"), std::move(incoming).take(), std::move(reader)};
     reply.reset();
 
     // A large reply is decoded on a worker, so the window keeps answering; the caller gets it

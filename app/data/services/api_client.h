@@ -65,10 +65,11 @@ public:
     QString tokenType;
     // 25 seconds; a member so that tests can wait less.
     int timeoutMs = 25000;
-    // No reply longer than this is read: it ends as a format failure. A member so that tests
-    // can use a small one. 256 MiB, raised from the earlier 64 MiB, which kept a large
-    // organisation from ever opening its invoice list (50,000 invoices are a 73 MB reply); it
-    // still stops a runaway reply long before it can fill the memory.
+    // No reply whose body is longer than this, unpacked, is read: it ends as a format failure,
+    // however well it compresses. A member so that tests can use a small one. 256 MiB, raised
+    // from the earlier 64 MiB, which kept a large organisation from ever opening its invoice
+    // list (50,000 invoices are a 73 MB reply); it still stops a runaway reply long before it
+    // can fill the memory.
     qint64 maxReplyBytes = 256 * 1024 * 1024;
     // Replies longer than this are decoded on a worker thread.
     static constexpr qsizetype kOffThreadBytes = 256 * 1024;

@@ -8,7 +8,9 @@
 #include "view/components/look.h"
 #include "view/components/record_details.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +28,15 @@ QSize noDataSize(int height)
     return {width, height};
 }
 
+// A picture is never wider than the window it stands in.
+int widestScreen()
+{
+    int widest = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->availableGeometry().width());
+    return widest > 0 ? widest : 1920;
+}
+
 } // namespace
 
 CommentAttachment::CommentAttachment(const QString &fileName, Failure failure, QWidget *parent)
@@ -35,6 +46,7 @@ CommentAttachment::CommentAttachment(const QString &fileName, Failure failure, Q
     m_placeholder = new tk::Picture(kNoData, noDataSize(kLoadingHeight), tk::BoxFit::Contain, kGrey, this);
     m_image = new tk::NetworkImage(QSize(1, kPictureHeight), this);
     m_image->setFit(tk::BoxFit::Contain);
+    m_image->setShownBound(QSize(widestScreen(), kPictureHeight));
     m_image->hide();
     connect(m_image, &tk::NetworkImage::loaded, this, &CommentAttachment::place);
     connect(m_image, &tk::NetworkImage::failed, this, &CommentAttachment::place);
@@ -75,7 +87,7 @@ void CommentAttachment::place()
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (picture) {
         setFixedHeight(kPictureHeight);
-        const QSize source = m_image->image().size();
+        const QSize source = m_image->sourceSize();
         const int natural = source.height() > 0 ? source.width() * kPictureHeight / source.height() : width();
         const int w = std::max(1, std::min(width(), natural));
         m_image->setImageSize(QSize(w, kPictureHeight));

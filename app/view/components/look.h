@@ -30,6 +30,13 @@ QHBoxLayout *centeredRow(QWidget *widget);
 // the rebuild outlives its handler.
 void emptyLayout(QLayout *layout, int keepLast = 0);
 
+// The contrast ratio of two opaque colours, 1 to 21, from their relative luminance.
+qreal contrast(const QColor &a, const QColor &b);
+// The tone in which `ink` draws text and outlines on `surface`: `ink` itself, unless it is
+// darker than the surface and reads there below 4.5:1 (a colour made for light surfaces, as
+// the status near-black is), then its hue lightened just enough to read. Fills keep `ink`.
+QColor readableOn(const QColor &ink, const QColor &surface);
+
 inline QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));

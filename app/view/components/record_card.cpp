@@ -148,6 +148,7 @@ struct PreparedCard::Measured {
 struct PreparedCard::Laid {
     qreal left = 0;
     qreal width = 0;
+    int windowWidth = 0;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     Qt::LayoutDirection painterDirection = Qt::LeftToRight;
 
@@ -453,11 +454,13 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
     using Laid = PreparedCard::Laid;
     const Laid *held = prepared.m_laid.get();
     const bool layOut = !held || held->left != box.left() || held->width != box.width() ||
-                        held->direction != direction || held->painterDirection != p.layoutDirection();
+                        held->windowWidth != state.windowWidth || held->direction != direction ||
+                        held->painterDirection != p.layoutDirection();
     if (layOut) {
         auto laid = std::make_unique<Laid>();
         laid->left = box.left();
         laid->width = box.width();
+        laid->windowWidth = state.windowWidth;
         laid->direction = direction;
         laid->painterDirection = p.layoutDirection();
         const qreal pad = RecordCard::padding;
@@ -475,9 +478,9 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
                 const WholeText start = layOutWhole(p, row.start), end = layOutWhole(p, row.end);
                 // The end text keeps its width up to most of the row; the start text takes the rest.
                 const qreal endWidth = std::min(naturalWidth(row.end, end.advance), inner.width() * 0.6);
-                const qreal startWidth =
-                    std::min(std::max<qreal>(0, inner.width() - endWidth - (endWidth > 0 ? kEndsGap : 0)),
-                             inner.width() * row.start.widthShare);
+                qreal startWidth = std::max<qreal>(0, inner.width() - endWidth - (endWidth > 0 ? kEndsGap : 0));
+                if (row.start.windowShare > 0 && state.windowWidth > 0)
+                    startWidth = std::min(startWidth, state.windowWidth * row.start.windowShare);
                 const QRectF startSlot(rtl ? inner.right() - startWidth : inner.left(), y, startWidth, h);
                 const QRectF endSlot(rtl ? inner.left() : inner.right() - endWidth, y, endWidth, h);
                 laid->texts.push_back(layOutText(p, startSlot, i, row.start, start, false, rtl));
@@ -496,7 +499,8 @@ bool RecordCardPainter::paint(QPainter &p, const QRectF &box, const PreparedCard
         const CardText &source = text.atEnd ? card.rows[text.row].end : card.rows[text.row].start;
         if (text.box.isNull() && text.icon.isNull())
             continue;
-        const QColor colour = source.color.isValid() ? source.color : theme.bodyText;
+        // A status colour made for light surfaces keeps its hue but reads on the card.
+        const QColor colour = look::readableOn(source.color.isValid() ? source.color : theme.bodyText, theme.card);
         if (source.outlined) {
             p.setPen(QPen(colour, 1));
             p.setBrush(Qt::NoBrush);

@@ -51,9 +51,9 @@ struct CardText {
     bool outlined = false;
     // The icon's colour; invalid: gold.
     QColor iconColor;
-    // The most of the row's width a start text may take, as a share (a description cut at half
-    // the card's width); 1: all that the end text leaves.
-    qreal widthShare = 1;
+    // The most of the window's width a start text may take, as a share (a description cut at
+    // half the window's width); 0: no bound but the row's, all that the end text leaves.
+    qreal windowShare = 0;
 };
 
 struct CardRow {
@@ -132,6 +132,8 @@ public:
         bool hovered = false;
         bool pressed = false;
         bool focused = false;
+        // The logical width of the window the card is shown in; 0: not known (no window share).
+        int windowWidth = 0;
     };
 
     // The card's height: its rows do not wrap, so it does not depend on the width.

@@ -22,6 +22,7 @@ public:
         state.hovered = option.state & QStyle::State_MouseOver;
         state.focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         state.pressed = m_pressedRow == index.row();
+        state.windowWidth = option.widget ? option.widget->window()->width() : 0;
         model->paint(*painter, index.row(), cardBox(option.rect), state, option.direction);
     }
 
@@ -237,6 +238,7 @@ void RecordCardWidget::paintEvent(QPaintEvent *)
     state.hovered = underMouse();
     state.pressed = m_pressed;
     state.focused = hasFocus();
+    state.windowWidth = window()->width();
     RecordCardPainter::paint(painter, QRectF(rect()), m_card, state, layoutDirection());
 }
 

@@ -121,7 +121,7 @@ void DetailsHeader::set(const QString &title, const QString &status, const QColo
     m_status->setText(status);
     m_status->setVisible(!status.isEmpty());
     look::setTextColor(m_title, AppTheme::current().bodyText);
-    look::setTextColor(m_status, statusColor);
+    look::setTextColor(m_status, look::readableOn(statusColor, AppTheme::current().scaffold));
 }
 
 FieldPairsCard::FieldPairsCard(const QList<std::pair<QString, QString>> &captions, const QString &objectName,

@@ -742,6 +742,14 @@ private slots:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n" + qrSvg() << true;
         QTest::newRow("a document type first")
             << "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + qrSvg() << false;
+        QTest::newRow("a document type by name, as editors write it")
+            << "<?xml version=\"1.0\"?>\n<!-- Generator: an editor -->\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+               "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" + qrSvg()
+            << true;
+        QTest::newRow("a comment first") << "<!-- QR -->" + qrSvg() << true;
+        QTest::newRow("a document type first, by name") << "<!DOCTYPE svg>" + qrSvg() << true;
+        QTest::newRow("a document type with declarations of its own")
+            << "<!DOCTYPE svg [<!ENTITY q \"QR\">]>" + qrSvg() << false;
         QTest::newRow("a declaration over another root") << "<?xml version=\"1.0\"?><html><svg/></html>" << false;
         QTest::newRow("not well-formed") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>" << false;
         QTest::newRow("external xlink:href") << qrSvg("<use xlink:href=\"http://127.0.0.1:1/qr.svg#m\"/>") << false;

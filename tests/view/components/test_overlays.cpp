@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QVariantAnimation>
 #include <memory>
 #include <optional>
@@ -191,6 +192,58 @@ private slots:
         QCOMPARE(dialogButton("datePickerOk")->text(), QStringLiteral("OK"));
         dialogButton("datePickerOk")->click();
         QTRY_COMPARE(picked->value_or(QDate()), shown);
+    }
+
+    // The month button's drop-down arrow stands at its bottom end corner, beside the name: no
+    // stroke of the name reaches over the arrow's column, in either direction.
+    void theMonthArrowStandsClearOfTheMonthName_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("December") << 12 << false;
+        QTest::newRow("December, right to left") << 12 << true;
+        QTest::newRow("September") << 9 << false;
+        QTest::newRow("May") << 5 << false;
+    }
+    void theMonthArrowStandsClearOfTheMonthName()
+    {
+        QFETCH(int, month);
+        QFETCH(bool, rightToLeft);
+        testing::World world;
+        if (rightToLeft)
+            qApp->setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] {
+            tk::nav().reset();
+            qApp->setLayoutDirection(Qt::LeftToRight);
+        });
+        AppTheme::registerFonts();
+        AppTheme::apply(true);
+        tk::nav().view()->resize(700, 900);
+        tk::nav().view()->show();
+        const auto picked = std::make_shared<std::optional<QDate>>();
+        auto pick = [](std::shared_ptr<std::optional<QDate>> out, QDate from) -> QCoro::Task<> {
+            *out = co_await CalendarDialog::pick(from, QDate(2020, 1, 1), QDate(2030, 1, 1));
+        };
+        pick(picked, QDate(2026, month, 10));
+        auto *picker = qobject_cast<CalendarDialog *>(tk::nav().topOverlay());
+        QVERIFY(picker);
+        auto *button = picker->calendar()->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QCOMPARE(button->text(), QLocale(QLocale::English).standaloneMonthName(month));
+        const QImage shown = button->grab().toImage();
+        const QColor bar = shown.pixelColor(1, 1);
+        // The arrow's column: its 13 pixels at the end; the name's strokes above the arrow.
+        const int arrowTop = shown.height() - 13;
+        int reach = rightToLeft ? shown.width() : -1;
+        for (int y = 0; y < arrowTop; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (std::abs(shown.pixelColor(x, y).lightness() - bar.lightness()) > 40)
+                    reach = rightToLeft ? std::min(reach, x) : std::max(reach, x);
+        if (rightToLeft)
+            QVERIFY2(reach > 13, qPrintable(QString::number(reach)));
+        else
+            QVERIFY2(reach < shown.width() - 13, qPrintable(QStringLiteral("%1 of %2").arg(reach).arg(shown.width())));
     }
 
     void aBottomSheetShowsItsChildAndCloses()

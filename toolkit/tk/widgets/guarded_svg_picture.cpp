@@ -4,7 +4,10 @@
 #include <QSet>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 namespace tk {
 
@@ -60,6 +63,11 @@ bool isSelfContained(const QString &svg)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
+            // Editors write the SVG document type by name; one with declarations of its own
+            // could declare entities.
+            if (reader.text().contains(u'[') || !reader.entityDeclarations().isEmpty())
+                return false;
+            break;
         case QXmlStreamReader::EntityReference:
         case QXmlStreamReader::ProcessingInstruction:
             return false;
@@ -126,29 +134,68 @@ std::optional<QByteArray> GuardedSvgPicture::checked(const QString &svg)
     QByteArray bytes = svg.toUtf8();
     if (bytes.size() > maxBytes)
         return std::nullopt;
-    // An XML declaration may come first (QR generators write one); a document type, with the
-    // entities it could declare, may not: the reader below refuses it.
+    // An XML declaration may come first (QR generators write one), and comments and the
+    // document type that editors write; what they hold is for the reader below.
     const QString start = svg.trimmed();
-    if (!start.startsWith(QLatin1String("<svg")) && !start.startsWith(QLatin1String("<?xml ")))
+    static const QLatin1String openings[] = {QLatin1String("<svg"), QLatin1String("<?xml "), QLatin1String("<!--"),
+                                             QLatin1String("<!DOCTYPE")};
+    if (std::none_of(std::begin(openings), std::end(openings), [&](QLatin1String o) { return start.startsWith(o); }))
         return std::nullopt;
     if (!isSelfContained(svg))
         return std::nullopt;
     return bytes;
 }
 
+namespace {
+
+// The renderer of a document the checks let through, or nothing.
+std::unique_ptr<QSvgRenderer> rendererOf(const QString &svg)
+{
+    const std::optional<QByteArray> bytes = GuardedSvgPicture::checked(svg);
+    if (!bytes)
+        return nullptr;
+    auto renderer = std::make_unique<QSvgRenderer>(*bytes);
+    if (!renderer->isValid())
+        return nullptr;
+    renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    return renderer;
+}
+
+} // namespace
+
 QImage GuardedSvgPicture::render(const QString &svg, const QSize &size)
 {
-    const std::optional<QByteArray> bytes = checked(svg);
-    if (!bytes || size.isEmpty())
+    const std::unique_ptr<QSvgRenderer> renderer = size.isEmpty() ? nullptr : rendererOf(svg);
+    if (!renderer)
         return {};
-    QSvgRenderer renderer(*bytes);
-    if (!renderer.isValid())
-        return {};
-    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+QImage GuardedSvgPicture::renderIn(const QString &svg, const QSize &box, BoxFit fit, QSize *declared)
+{
+    const std::unique_ptr<QSvgRenderer> renderer = box.isEmpty() ? nullptr : rendererOf(svg);
+    if (!renderer)
+        return {};
+    // A document that gives no size of its own takes the box's.
+    const QSize own = renderer->defaultSize().isEmpty() ? box : renderer->defaultSize();
+    if (declared)
+        *declared = own;
+    const QRectF whole(QPointF(0, 0), QSizeF(box));
+    QRectF target = fittedRect(QSizeF(own), whole, fit == BoxFit::Cover ? BoxFit::Cover : BoxFit::Contain);
+    QSize size = box;
+    if (fit != BoxFit::Cover) {
+        size = QSize(std::max(1, qRound(target.width())), std::max(1, qRound(target.height())));
+        target = QRectF(QPointF(0, 0), QSizeF(size));
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    renderer->render(&painter, target);
     return image;
 }
 

@@ -41,6 +41,11 @@ void RecordController::showError(const QString &message)
     CustomSnackBar::error({message});
 }
 
+QString RecordController::failureOf(const ResponseModel &reply, bool read)
+{
+    return reply.failureText(read ? tk::tr("Something went wrong") : tk::tr("Bad Response Format!"));
+}
+
 void PricedRecordController::readStoredSettings()
 {
     tk::SettingsStore *store = settings();

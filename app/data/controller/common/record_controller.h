@@ -6,10 +6,14 @@
 //  - initialData(shouldLoad): the loading flag raised to `shouldLoad` (a pull-to-refresh keeps
 //    the list on screen), the list load awaited, the stored settings read, the flag cleared;
 //  - a list load takes any reply text that reads, whatever its status (an error reply reads
-//    with "success" false and the list shows its no-data state); every failure keeps the
-//    previous model, without a message;
+//    with "success" false and the list shows its no-data state); every other failure keeps the
+//    previous model;
 //  - a details load takes only status 200 and shows the result's message otherwise; a reply
-//    that cannot be read keeps the previous model (silently, or with a module's own prefix).
+//    that cannot be read keeps the previous model;
+//  - a load that did not bring a record the server gave as a success says so, once, in the
+//    error snack bar: the result's message (a time-out, a lost connection, a refusal), or for a
+//    reply that could not be read the module's own prefix and why, else "Bad Response Format!".
+//    A failure never passes for an empty list or an empty record.
 //
 // Every load ends with the loading flag cleared and one notify. The registry may drop a
 // controller with its route while a request runs, so nothing touches it after a reply unless
@@ -54,7 +58,8 @@ protected:
     struct DetailsRule {
         // Status 200 with an empty body counts as a refused request.
         bool needsBody = true;
-        // Shown before the description of a reply that cannot be read; empty: silent.
+        // Shown before the description of a reply that cannot be read; empty: the reply's
+        // format failure is shown instead.
         QString failurePrefix;
     };
 
@@ -69,8 +74,11 @@ protected:
         const ResponseModel reply = co_await std::move(request);
         if (!alive || !isNewest(&model, ticket))
             co_return;
-        if (reply.hasBody && readInto(reply, model) && onRead)
+        const bool read = reply.hasBody && readInto(reply, model);
+        if (read && onRead)
             onRead();
+        if (!read || reply.statusCode != 200 || model.success != true)
+            showError(failureOf(reply, read));
         finishLoad();
     }
 
@@ -92,8 +100,10 @@ protected:
             read = readInto(reply, model, &why);
             if (read)
                 detailsId = id;
-            else if (!rule.failurePrefix.isEmpty())
+            if (!read && !rule.failurePrefix.isEmpty())
                 showError(rule.failurePrefix + why);
+            else if (!read || model.success != true)
+                showError(failureOf(reply, read));
         } else {
             showError(reply.failureText(tk::tr("Something went wrong")));
         }
@@ -124,6 +134,9 @@ private:
         }
     }
     static void showError(const QString &message);
+    // What a load that did not bring a record says: the result's message, or the fallback of
+    // a reply that was read (a refusal without a message) or could not be.
+    static QString failureOf(const ResponseModel &reply, bool read);
 
     // The requests for each model, numbered: a reply is taken only when it answers the newest.
     quint64 nextTicket(const void *model) { return ++m_newestTickets[model]; }

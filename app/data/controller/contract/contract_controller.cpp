@@ -17,6 +17,6 @@ QCoro::Task<> ContractController::loadContracts()
 
 QCoro::Task<> ContractController::loadContractDetails(QString contractId)
 {
-    // A reply that cannot be read keeps the open contract without a message.
+    // A reply that cannot be read keeps the open contract.
     return loadDetails(contractId, contractRepo->getContractDetails(contractId), contractDetailsModel, {});
 }

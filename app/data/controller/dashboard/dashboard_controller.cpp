@@ -74,10 +74,12 @@ QCoro::Task<> DashboardController::loadData()
                 CustomSnackBar::error({model.message ? *model.message : tk::tr("Something went wrong")});
             }
         } catch (const tk::json::ReadError &) {
-            // An unreadable reply leaves the record, the flags and the stored values as they were.
+            // An unreadable reply leaves the record, the flags and the stored values as they
+            // were, and is a failed load like any other: what the hub still shows is no answer.
+            CustomSnackBar::error({tk::tr("Bad Response Format!")});
         }
-    } else if (!result.message.isEmpty()) {
-        CustomSnackBar::error({result.message});
+    } else {
+        CustomSnackBar::error({result.failureText(tk::tr("Something went wrong"))});
     }
     isLoading = false;
     notify();

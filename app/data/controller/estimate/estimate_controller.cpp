@@ -17,7 +17,7 @@ QCoro::Task<> EstimateController::loadEstimates()
 
 QCoro::Task<> EstimateController::loadEstimateDetails(QString estimateId)
 {
-    // A reply that cannot be read keeps the open estimate without a message. The subtotal is
+    // A reply that cannot be read keeps the open estimate. The subtotal is
     // always that of the estimate held, also after a failed refresh.
     return loadDetails(estimateId, estimateRepo->getEstimateDetails(estimateId), estimateDetailsModel, {}, [this](bool) {
         subtotal = LineAmounts::subtotalOf(estimateDetailsModel.data ? estimateDetailsModel.data->items : std::nullopt);

@@ -17,6 +17,6 @@ QCoro::Task<> PaymentController::loadPayments()
 
 QCoro::Task<> PaymentController::loadPaymentDetails(QString paymentId)
 {
-    // A reply that cannot be read keeps the open payment without a message.
+    // A reply that cannot be read keeps the open payment.
     return loadDetails(paymentId, paymentRepo->getPaymentDetails(paymentId), paymentDetailsModel, {});
 }

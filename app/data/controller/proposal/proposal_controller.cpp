@@ -17,7 +17,7 @@ QCoro::Task<> ProposalController::loadProposals()
 
 QCoro::Task<> ProposalController::loadProposalDetails(QString proposalId)
 {
-    // A reply that cannot be read keeps the open proposal without a message. The subtotal is
+    // A reply that cannot be read keeps the open proposal. The subtotal is
     // always that of the proposal held, also after a failed refresh.
     return loadDetails(proposalId, proposalRepo->getProposalDetails(proposalId), proposalDetailsModel, {}, [this](bool) {
         subtotal = LineAmounts::subtotalOf(proposalDetailsModel.data ? proposalDetailsModel.data->items : std::nullopt);

@@ -35,7 +35,7 @@ QCoro::Task<> TicketController::loadTickets()
 
 QCoro::Task<> TicketController::loadTicketDetails(QString ticketId)
 {
-    // A 200 reply that does not read keeps the open ticket without a message.
+    // A 200 reply that does not read keeps the open ticket.
     return loadDetails(ticketId, ticketRepo->getTicketDetails(ticketId), ticketDetailsModel, {.needsBody = false, .failurePrefix = {}});
 }
 
@@ -66,8 +66,7 @@ QCoro::Task<> TicketController::addTicketReply(QString ticketId, QWidget *contex
     if (!alive)
         co_return;
     if (accepted) {
-        // The text has been sent; a sheet opened again must not offer it a second time.
-        replyController->clear();
+        // The sent text is kept: a sheet opened again shows it until clearData empties the form.
         co_await loadTicketDetails(ticketId);
         if (!alive)
             co_return;

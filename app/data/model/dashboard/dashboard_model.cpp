@@ -2,23 +2,41 @@
 
 #include "tk/decimal.h"
 
+#include <QRegularExpression>
+
 using namespace tk::json;
 
-qint64 WidgetsData::counter(const bj::value *value)
+namespace {
+
+// Whether `text` is a number as JSON writes one: a sign, digits, a fraction, an exponent.
+bool isNumberText(const QString &text)
 {
-    const QString text = (value && !value->is_null()) ? textForm(*value) : QStringLiteral("0");
-    const auto number = tk::Decimal::parse(text);
-    if (!number)
-        return 0;
-    return number->rounded().toInt64().value_or(0);
+    static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][-+]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace
+
+QString WidgetsData::counter(const bj::value *value)
+{
+    if (!value || value->is_null())
+        return QStringLiteral("0");
+    const QString text = textForm(*value);
+    if (const auto number = tk::Decimal::parse(text))
+        return number->rounded().toString();
+    return isNumberText(text) ? text : QStringLiteral("0");
 }
 
 const Schema<WidgetsData> &WidgetsData::schema()
 {
-    auto counterField = [](const char *key, qint64 WidgetsData::*m) {
+    auto counterField = [](const char *key, QString WidgetsData::*m) {
         return custom<WidgetsData>(
             key, [m](WidgetsData &r, const bj::value *v, Discipline) { r.*m = counter(v); },
-            [key, m](const WidgetsData &r, bj::object &o) { o[key] = std::int64_t(r.*m); });
+            [key, m](const WidgetsData &r, bj::object &o) {
+                bool whole = false;
+                const qint64 n = (r.*m).toLongLong(&whole);
+                o[key] = whole ? bj::value(std::int64_t(n)) : bj::value(fromQString(r.*m));
+            });
     };
     static const Schema<WidgetsData> s{Discipline::Lenient,
                                        {counterField("project_count", &WidgetsData::projectCount),

@@ -7,15 +7,18 @@
 
 #include <QStringList>
 
-// The four counters of the overview cards. A decimal value counts as its nearest whole number
-// (1500.50 due shows as 1501, not 0); only what is no number at all counts 0.
+// The four counters of the overview cards, each the figure as the cards write it: a whole
+// decimal number in plain digits. A decimal value counts as its nearest whole number (1500.50
+// due shows as 1501, not 0), of any size a reply may hold (a figure of 40 digits is written in
+// full); a number too long to be worked out (more than 64 digits, or an exponent past them)
+// shows as the server wrote it, never as 0; only what is no number at all counts 0.
 struct WidgetsData {
-    qint64 projectCount = 0;
-    qint64 totalInvoiced = 0;
-    qint64 payments = 0;
-    qint64 due = 0;
+    QString projectCount = QStringLiteral("0");
+    QString totalInvoiced = QStringLiteral("0");
+    QString payments = QStringLiteral("0");
+    QString due = QStringLiteral("0");
 
-    static qint64 counter(const boost::json::value *value);
+    static QString counter(const boost::json::value *value);
     static const tk::json::Schema<WidgetsData> &schema();
 };
 

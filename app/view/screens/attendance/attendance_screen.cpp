@@ -472,6 +472,9 @@ QCoro::Task<> AttendanceScreen::toggleClock()
     refresh();
     FormBody fields;
     fields.append({QStringLiteral("note"), noteController->text().trimmed()});
+    // A reply that does not name the new state answers the request as it went out: the
+    // opposite of this state, whatever the screen shows (or whether it is there) by then.
+    const bool wasClockedIn = isClockedIn;
     const ResponseModel result = co_await post(QStringLiteral("attendance/log_time"), fields);
     // The notice is shown even when the screen has closed meanwhile; the state only while it is there.
     QString error;
@@ -489,7 +492,7 @@ QCoro::Task<> AttendanceScreen::toggleClock()
                 if (in && !in->is_null() && !in->is_bool())
                     throw tk::json::ReadError(std::string("\"is_clocked_in\" is ") + tk::json::kindName(*in) +
                                               ", not a boolean");
-                const bool clockedIn = in && in->is_bool() ? in->get_bool() : !(alive && isClockedIn);
+                const bool clockedIn = in && in->is_bool() ? in->get_bool() : !wasClockedIn;
                 if (alive) {
                     noteController->clear();
                     isClockedIn = clockedIn;

@@ -57,9 +57,9 @@ QWidget *goldBar()
     return w;
 }
 
-QString money(const DashboardController *c, qint64 value)
+QString money(const DashboardController *c, const QString &figure)
 {
-    return c->currencySymbol.value_or(QString()) + QString::number(value);
+    return c->currencySymbol.value_or(QString()) + figure;
 }
 
 } // namespace
@@ -271,10 +271,11 @@ void HomeScreen::refresh()
     m_subtitle->setAccessibleName(m_subtitle->text());
 
     const std::optional<WidgetsData> &widgets = model.data ? model.data->widgets : std::nullopt;
-    m_projects->setValue(widgets ? QString::number(widgets->projectCount) : QStringLiteral("0"));
-    m_invoiced->setValue(money(c, widgets ? widgets->totalInvoiced : 0));
-    m_payments->setValue(money(c, widgets ? widgets->payments : 0));
-    m_due->setValue(money(c, widgets ? widgets->due : 0));
+    const WidgetsData figures = widgets.value_or(WidgetsData{});
+    m_projects->setValue(figures.projectCount);
+    m_invoiced->setValue(money(c, figures.totalInvoiced));
+    m_payments->setValue(money(c, figures.payments));
+    m_due->setValue(money(c, figures.due));
     m_projects->setVisible(c->projectsEnabled);
     m_invoiced->setVisible(c->invoicesEnabled);
     m_payments->setVisible(c->paymentsEnabled);

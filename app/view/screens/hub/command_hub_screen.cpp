@@ -197,12 +197,34 @@ protected:
 };
 
 // The scrolling content: paints the banner's glow and the cards' shadows into the space around
-// them, so neither needs to give up any of its own size for it.
+// them, so neither needs to give up any of its own size for it. What Qt repaints when a widget
+// moves, changes size or goes is that widget's own rectangle, not the glow or the shadow around
+// it, so any such change of a widget it paints around repaints the whole content.
 class HubContent : public QWidget {
 public:
     QPointer<QWidget> banner;
 
+    // `w` and every widget between it and the content: their changes move what is painted
+    // around `w`.
+    void paintsAround(QWidget *w)
+    {
+        for (; w && w != this; w = w->parentWidget())
+            w->installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: update(); break;
+        default: break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
@@ -482,9 +504,9 @@ QList<CommandHubScreen::PillarDefinition> CommandHubScreen::_pillarDefinitions()
             continue;
         QString badge = QString::fromUtf8(row.badge);
         switch (row.figure) {
-        case Figure::Due: badge += QString::number(counts.due); break;
-        case Figure::Payments: badge = c.currencySymbol.value_or(QString()) + QString::number(counts.payments); break;
-        case Figure::ProjectCount: badge.prepend(QString::number(counts.projectCount)); break;
+        case Figure::Due: badge += counts.due; break;
+        case Figure::Payments: badge = c.currencySymbol.value_or(QString()) + counts.payments; break;
+        case Figure::ProjectCount: badge.prepend(counts.projectCount); break;
         case Figure::None: break;
         }
         pillars[row.pillar].modules << ModuleItem{QString::fromUtf8(row.title), QString::fromUtf8(row.description),
@@ -717,7 +739,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
 
     auto *profile = new PlainButton(10);
     profile->setObjectName(QStringLiteral("profileArea"));
-    // The name may shrink (and cut) when the bar is tight; the search keeps its room.
+    // In a tight bar the search gives up its room first; only then is the name cut.
     profile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *profileRow = new QHBoxLayout(profile);
     profileRow->setContentsMargins(tk::bidi::alongRow(profile, 6, 5, 8, 5));
@@ -838,6 +860,7 @@ QWidget *CommandHubScreen::_buildContent()
     column->setSpacing(0);
     QWidget *banner = _buildHeroPulseBanner();
     content->banner = banner;
+    content->paintsAround(banner);
     column->addWidget(banner);
     column->addSpacing(20);
     auto *pillars = new QWidget;
@@ -904,6 +927,9 @@ QWidget *CommandHubScreen::_buildHeroPulseBanner()
 
 void CommandHubScreen::_buildPillarsGrid(const QList<PillarDefinition> &pillars)
 {
+    auto *content = static_cast<HubContent *>(m_scroll->widget());
+    // The shadows of the cards that go are painted outside the sections' own rectangles.
+    content->update();
     while (QLayoutItem *old = m_pillarsLayout->takeAt(0)) {
         delete old->widget();
         delete old;
@@ -944,6 +970,8 @@ void CommandHubScreen::_buildPillarsGrid(const QList<PillarDefinition> &pillars)
         }
         column->addWidget(grid);
         m_pillarsLayout->addWidget(section);
+        for (hub::ModuleCard *card : grid->findChildren<hub::ModuleCard *>())
+            content->paintsAround(card);
         section->show();
     }
 }

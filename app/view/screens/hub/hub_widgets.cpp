@@ -73,12 +73,19 @@ bool HoverTip::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+namespace {
+// No badge is ever drawn wider than this many characters of its text take; a longer text (a
+// figure of many digits) is measured no further.
+constexpr qsizetype kMeasuredCharacters = 200;
+} // namespace
+
 Badge::Badge(const QString &text, const QColor &color, int pixelSize, qreal fillAlpha, qreal borderAlpha,
              QWidget *parent)
     : QWidget(parent), m_text(text), m_color(color), m_fillAlpha(fillAlpha), m_borderAlpha(borderAlpha)
 {
     setFont(AppTheme::font(pixelSize, QFont::Bold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(m_text);
 }
 
 void Badge::setText(const QString &text)
@@ -86,6 +93,7 @@ void Badge::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(m_text);
     updateGeometry();
     update();
 }
@@ -93,7 +101,7 @@ void Badge::setText(const QString &text)
 QSize Badge::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_text) + 16, fm.height() + 6};
+    return {fm.horizontalAdvance(m_text.left(kMeasuredCharacters)) + 16, fm.height() + 6};
 }
 
 void Badge::paintEvent(QPaintEvent *)
@@ -106,7 +114,8 @@ void Badge::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 6, 6);
     p.setPen(m_color);
     p.setFont(font());
-    tk::bidi::drawText(p, rect(), Qt::AlignCenter, p.fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 10));
+    tk::bidi::drawText(p, rect(), Qt::AlignCenter,
+                       p.fontMetrics().elidedText(m_text.left(kMeasuredCharacters + 1), Qt::ElideRight, width() - 10));
 }
 
 Avatar::Avatar(int diameter, QWidget *parent) : QWidget(parent), m_diameter(diameter)
@@ -271,8 +280,9 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("hubSearchBox"));
     setFixedHeight(38);
-    // Room for the icon and a word or two of the hint, even beside an expanded rail at 800.
-    setMinimumWidth(150);
+    // At least the icon and a few characters of what is typed: the company and user names
+    // beside it take their room first.
+    setMinimumWidth(64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *glyph = new tk::IconLabel(QStringLiteral("search"), kIdleIcon, 18, this);
     m_field = new QLineEdit(this);
@@ -287,6 +297,11 @@ SearchBox::SearchBox(QWidget *parent) : QFrame(parent)
     row->addWidget(glyph);
     row->addWidget(m_field, 1);
     setFocusProxy(m_field);
+}
+
+QSize SearchBox::sizeHint() const
+{
+    return {minimumWidth(), QFrame::sizeHint().height()};
 }
 
 bool SearchBox::eventFilter(QObject *watched, QEvent *event)

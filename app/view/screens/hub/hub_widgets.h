@@ -140,6 +140,9 @@ class SearchBox : public QFrame {
 public:
     explicit SearchBox(QWidget *parent = nullptr);
     QLineEdit *field() const { return m_field; }
+    // No more than its least width: in a tight bar the search yields before the names beside
+    // it are cut, and it grows into whatever room they leave.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

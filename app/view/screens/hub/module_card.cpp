@@ -103,6 +103,13 @@ void ModuleCard::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 12, 12);
 }
 
+void ModuleCard::resizeEvent(QResizeEvent *event)
+{
+    // A badge of many digits ends in an ellipsis rather than push the title out of the card.
+    m_badge->setMaximumWidth(std::max(48, width() * 45 / 100));
+    QAbstractButton::resizeEvent(event);
+}
+
 int CardGridLayout::columnsFor(int width)
 {
     return width >= 1100 ? 3 : width >= 650 ? 2 : 1;

@@ -299,17 +299,6 @@ DashboardController *MenuScreen::dashboard() const
     return tk::registry().isRegistered<DashboardController>() ? tk::registry().find<DashboardController>() : nullptr;
 }
 
-bool MenuScreen::onBackRequested()
-{
-    auto &nav = tk::nav();
-    const QString below = nav.previous();
-    if (below == RouteHelper::dashboardScreen || below == RouteHelper::hubScreen)
-        nav.back();
-    else
-        nav.replace(RouteHelper::dashboardScreen);
-    return true;
-}
-
 void MenuScreen::refresh()
 {
     rebuildEntries();

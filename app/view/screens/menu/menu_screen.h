@@ -60,10 +60,6 @@ class MenuScreen : public WillPopWidget {
 public:
     explicit MenuScreen(QWidget *parent = nullptr);
 
-    // The back key: to the command hub below when the menu was opened over it, else the hub in
-    // place of the menu.
-    bool onBackRequested() override;
-
     // The labels of the entries on screen, top to bottom.
     QStringList entryLabels() const;
     MenuItems *entry(const QString &label) const;

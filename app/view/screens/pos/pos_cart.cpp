@@ -78,7 +78,9 @@ QVariant CartModel::data(const QModelIndex &index, int role) const
         return {};
     const CartItem &line = (*m_cart)[index.row()];
     switch (role) {
-    case Qt::DisplayRole: return line.title;
+    // The line shows as much of the title as fits; the tooltip and the name hold all of it.
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return line.title;
     case Qt::AccessibleTextRole:
         return line.title + QStringLiteral(", ") + tk::tr("quantity") + QLatin1Char(' ') + wholePart(line.quantity) +
                QStringLiteral(", ") + m_currency +

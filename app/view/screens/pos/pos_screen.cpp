@@ -392,14 +392,23 @@ QCoro::Task<> PosScreen::loadProducts(QString query)
     // Closed meanwhile, or overtaken by a newer search: the newer one decides what shows.
     if (!self || ticket != m_catalogueRequest)
         co_return;
+    bool accepted = false;
+    bool read = false;
     if (result.statusCode == 200 && result.hasBody) {
         if (auto *catalogue = std::any_cast<std::optional<pos::Catalogue>>(&result.record)) {
-            if (*catalogue)
+            read = true;
+            if (*catalogue) {
                 _setCatalogue(std::move(**catalogue));
+                accepted = true;
+            }
         } else if (!result.readError.isEmpty()) {
             qDebug().noquote() << QStringLiteral("Error loading products: ") + result.readError;
         }
     }
+    // The catalogue shown stays; a search that brought none says why, so that a failure never
+    // passes for "No products found.".
+    if (!accepted)
+        CustomSnackBar::error({result.failureText(read ? tk::tr("Something went wrong") : tk::tr("Bad Response Format!"))});
     isLoading = false;
     _refresh();
 }

@@ -21,9 +21,10 @@ RecordCard ProjectCard::contentOf(const Project &project, const QString &)
     const QColor secondary = RecordCard::secondaryText();
     CardText status(project.statusTitle ? tk::tr(*project.statusTitle) : QString(), 11, QFont::Light, card.edge);
     status.outlined = true;
-    // The description as sent (no markup is taken out), on one line in half the card's width.
+    // The description as sent (no markup is taken out), on one line in a box half as wide as
+    // the window.
     CardText description(project.description.value_or(QString()), 11, QFont::Normal, secondary);
-    description.widthShare = 0.5;
+    description.windowShare = 0.5;
     CardText company(project.companyName.value_or(QString()), 11, QFont::Normal, secondary,
                      QStringLiteral("account_circle"));
     company.iconColor = secondary;

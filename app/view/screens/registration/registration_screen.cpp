@@ -383,6 +383,9 @@ RegistrationScreen::RegistrationScreen(QWidget *parent)
     column->addSpacing(10);
 
     auto *signInRow = new QHBoxLayout;
+    // The link's button has no side padding: the row keeps the question and the link a word's
+    // space apart, as the sign-in screen's row does.
+    signInRow->setSpacing(6);
     signInRow->addStretch(1);
     auto *question = new QLabel;
     question->setObjectName(QStringLiteral("signInQuestion"));

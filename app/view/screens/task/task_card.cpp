@@ -259,7 +259,10 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     p.fillPath(shape, isSelected ? TaskLook::selectedFill : AppTheme::current().card);
-    if (state.hovered && !isSelected)
+    // The press ripple of the other cards: a stronger wash than the hover's while held down.
+    if (state.pressed)
+        p.fillPath(shape, QColor(255, 255, 255, 20));
+    else if (state.hovered && !isSelected)
         p.fillPath(shape, QColor(255, 255, 255, 8));
     p.save();
     p.setClipPath(shape);
@@ -288,7 +291,7 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
                        QFontMetrics(p.font()).elidedText(t.title, Qt::ElideRight, title.width()));
 
     const QRectF pill = QRectF(mirrored(g.pill, w, rtl)).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(color, 1));
+    p.setPen(QPen(look::readableOn(color, isSelected ? TaskLook::selectedFill : AppTheme::current().card), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     p.setFont(smallFont(QFont::Bold));

@@ -55,6 +55,7 @@ public:
     // Painting inside a list row: the card fills `rect`.
     struct PaintState {
         bool hovered = false;
+        bool pressed = false; // the mouse button held down on it
         bool focused = false; // the keyboard's current row
         Qt::LayoutDirection direction = Qt::LeftToRight;
     };

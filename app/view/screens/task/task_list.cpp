@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,7 @@ public:
         TaskCard::PaintState state;
         state.hovered = option.state & QStyle::State_MouseOver;
         state.focused = m_list->hasFocus() && m_list->currentIndex() == index;
+        state.pressed = m_list->pressedRow() == index.row();
         state.direction = option.direction;
         m_list->cardAt(index.row()).paint(*painter, card, state);
     }
@@ -128,6 +130,11 @@ TaskList::TaskList(int spacing, QWidget *parent) : QListView(parent), m_spacing(
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { emit tapped(index.row()); });
+    connect(this, &QListView::pressed, this, [this](const QModelIndex &index) {
+        m_pressedRow = index.row();
+        viewport()->update(visualRect(index));
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_pressedRow = -1; });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
         if (selected.indexes().isEmpty())
             return;
@@ -171,6 +178,14 @@ void TaskList::keyPressEvent(QKeyEvent *event)
         break;
     }
     QListView::keyPressEvent(event);
+}
+
+void TaskList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_pressedRow, -1);
+    if (pressed >= 0)
+        viewport()->update(visualRect(m_model->index(pressed)));
+    QListView::mouseReleaseEvent(event);
 }
 
 void TaskList::resizeEvent(QResizeEvent *event)

@@ -58,6 +58,9 @@ public:
     // `spacing`: the gap between two cards.
     explicit TaskList(int spacing, QWidget *parent = nullptr);
 
+    // The row under the mouse button while it is held down, drawn pressed; -1 for none.
+    int pressedRow() const { return m_pressedRow; }
+
     TaskListModel *taskModel() const { return m_model; }
     void setTasks(QList<TaskRef> tasks) { m_model->setTasks(std::move(tasks)); }
     int spacingBetweenCards() const { return m_spacing; }
@@ -74,6 +77,7 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool rowActivates(const QModelIndex &) const override { return true; }
     void activateRow(const QModelIndex &index) override { emit tapped(index.row()); }
@@ -83,4 +87,5 @@ private:
     TaskListModel *m_model;
     int m_spacing;
     std::function<void()> m_onUpdated;
+    int m_pressedRow = -1;
 };

@@ -127,7 +127,8 @@ void StatusChip::paintEvent(QPaintEvent *)
     const qreal border = m_selected ? 1.5 : 1.0;
     const QRectF box = QRectF(rect()).adjusted(border / 2 + 2, border / 2 + 2, -border / 2 - 2, -border / 2 - 2);
     const qreal r = box.height() / 2;
-    p.setPen(QPen(m_color, border));
+    const QColor ink = look::readableOn(m_color, AppTheme::current().card);
+    p.setPen(QPen(ink, border));
     p.setBrush(m_selected ? m_color : look::withAlpha(m_color, 0.15));
     p.drawRoundedRect(box, r, r);
     if (!m_selected && (isDown() || underMouse())) {
@@ -137,7 +138,7 @@ void StatusChip::paintEvent(QPaintEvent *)
     }
     if (hasFocus())
         paintFocusRing(p, box, r);
-    const QColor text = m_selected ? QColor(Qt::white) : m_color;
+    const QColor text = m_selected ? QColor(Qt::white) : ink;
     QRectF label = box.adjusted(12, 0, -12, 0);
     if (m_selected) {
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -166,7 +167,7 @@ void PriorityChip::setChip(const QString &title, const QColor &color)
 {
     m_color = color;
     setText(title);
-    look::setTextColor(this, color);
+    look::setTextColor(this, look::readableOn(color, AppTheme::current().card));
     update();
 }
 
@@ -176,7 +177,7 @@ void PriorityChip::paintEvent(QPaintEvent *event)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(m_color, 1));
+        p.setPen(QPen(look::readableOn(m_color, AppTheme::current().card), 1));
         p.setBrush(look::withAlpha(m_color, 0.15));
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     }

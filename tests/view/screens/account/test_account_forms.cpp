@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -319,6 +320,31 @@ private slots:
                                              : QStringList{"Faisal Weaving Mills", "accounts@faisalmills.example",
                                                            "Faisal", "Loom@2026", "Loom@2026"};
         QCOMPARE(atLeaving, expected);
+    }
+
+    // "Already have an account?" and "Sign In" stand a word's space apart, in either direction.
+    void theSignInLinkStandsAWordApartFromItsQuestion_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void theSignInLinkStandsAWordApartFromItsQuestion()
+    {
+        QFETCH(bool, rightToLeft);
+        if (rightToLeft)
+            qApp->setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { qApp->setLayoutDirection(Qt::LeftToRight); });
+        RegistrationScreen *screen = openRegistration();
+        QVERIFY(screen);
+        auto *question = find<QLabel>("signInQuestion");
+        auto *link = find<QPushButton>("signInLink");
+        QTRY_VERIFY(link->isVisible());
+        const QRect q(question->mapTo(screen, QPoint(0, 0)), question->size());
+        const QRect l(link->mapTo(screen, QPoint(0, 0)), link->size());
+        const int gap = rightToLeft ? q.left() - l.right() - 1 : l.left() - q.right() - 1;
+        const int blank = QFontMetrics(question->font()).horizontalAdvance(QLatin1Char(' '));
+        QVERIFY2(gap >= blank, qPrintable(QStringLiteral("%1 < %2").arg(gap).arg(blank)));
     }
 
     void thePoliciesLinkOpensThePrivacyPage()

@@ -2,9 +2,13 @@
 // failed load) and the privacy page (the document from each reply shape), and what both send.
 
 #include "core/route/route_helper.h"
+#include "core/utils/url_container.h"
 #include "data/controller/privacy/privacy_controller.h"
 #include "data/controller/profile/profile_controller.h"
 #include "data/data_test_support.h"
+#include "pictures.h"
+#include "tk/widgets/network_image.h"
+#include "view/components/circle_image_widget.h"
 #include "view/components/card_column.h"
 #include "view/components/custom_loader.h"
 #include "tk/widgets/html_view.h"
@@ -12,6 +16,8 @@
 #include "view/screens/profile/profile_screen.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 
@@ -126,6 +132,42 @@ private slots:
         QCOMPARE(snackTexts(takeSnacks()), QStringList{"error: Server Error"});
         QCOMPARE(text(screen, "profileSubtitle"), QStringLiteral("NORVEX Workspace - "));
         QCOMPARE(body(screen, "profilePhone"), QStringLiteral("-"));
+    }
+
+    // The avatar is kept at its circle's 80 by 80, whatever it declares; a hostile server's
+    // avatar (a compressed SVG of 300 KB whose text unpacks to 1.2 MB, far beyond what an
+    // avatar needs) is refused, and the placeholder stays.
+    void theAvatarIsKeptAtItsCircle_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("shown");
+        QImage photo(1024, 1024, QImage::Format_RGB32);
+        photo.fill(QColor(0xF5, 0x9E, 0x0B));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG");
+        QTest::newRow("an ordinary photo") << jpeg << true;
+        QTest::newRow("a compressed SVG drawing of 20000 shapes")
+            << QByteArray::fromStdString(devserver::pictures::gzip(devserver::pictures::svgDrawing(1000, 1000, 20000)))
+            << false;
+    }
+    void theAvatarIsKeptAtItsCircle()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, shown);
+        tk::NetworkImage::clearMemoryCache();
+        world->server.script("/files/profile_images/sara", reply(200, picture.toStdString()));
+        QFile::remove(tk::NetworkImage::cacheFileOf(UrlContainer::profileImgUrl() + "sara"));
+        world->server.script("profile", reply(200, R"({"success": true, "data": {"first_name": "Sara", "avatar": "sara"}})"));
+        ProfileScreen *screen = open();
+        QVERIFY(screen);
+        tk::NetworkImage *avatar = screen->findChild<CircleImageWidget *>("profileAvatar")->networkImage();
+        QVERIFY(avatar);
+        QTRY_VERIFY(avatar->state() != tk::NetworkImage::State::Loading);
+        QCOMPARE(avatar->state(), shown ? tk::NetworkImage::State::Loaded : tk::NetworkImage::State::Failed);
+        if (shown)
+            QCOMPARE(avatar->image().size(), QSize(80, 80) * avatar->devicePixelRatioF());
     }
 
     void thePrivacyDocument_data()

@@ -231,28 +231,25 @@ private slots:
         QCOMPARE(snackTexts(takeSnacks()), QStringList{"success: Sign Out Successfully"});
     }
 
-    // Back from the menu: to the hub below it when there is one (the same hub, not a new one),
-    // else the hub in its place.
+    // Back from the menu: a new command hub route in its place, whatever lies below, so the hub
+    // is built anew and loads its module flags again.
     void theBackKey_data()
     {
         QTest::addColumn<QString>("below");
-        QTest::addColumn<QStringList>("after");
-        QTest::newRow("over the hub") << RouteHelper::dashboardScreen << QStringList{RouteHelper::dashboardScreen};
-        QTest::newRow("over the hub's second route") << RouteHelper::hubScreen << QStringList{RouteHelper::hubScreen};
-        QTest::newRow("over the legacy overview")
-            << RouteHelper::legacyOverviewScreen
-            << QStringList{RouteHelper::legacyOverviewScreen, RouteHelper::dashboardScreen};
+        QTest::newRow("over the hub") << RouteHelper::dashboardScreen;
+        QTest::newRow("over the hub's second route") << RouteHelper::hubScreen;
+        QTest::newRow("over the legacy overview") << RouteHelper::legacyOverviewScreen;
     }
     void theBackKey()
     {
         QFETCH(QString, below);
-        QFETCH(QStringList, after);
         openMenu(QStringLiteral("staff"), {"all"}, below);
-        QWidget *belowPage = tk::nav().view()->findChild<QWidget *>(below);
+        const QPointer<QWidget> belowPage = tk::nav().view()->findChild<QWidget *>(below);
+        QVERIFY(belowPage);
         QTest::keyClick(find<MenuItems>("menuItem:Profile"), Qt::Key_Escape);
-        QCOMPARE(tk::nav().stack(), after);
-        if (after.size() == 1)
-            QCOMPARE(tk::nav().currentPage(), belowPage);
+        QCOMPARE(tk::nav().stack(), (QStringList{below, RouteHelper::dashboardScreen}));
+        QVERIFY(tk::nav().currentPage() != belowPage.data());
+        QCOMPARE(tk::nav().currentPage()->objectName(), RouteHelper::dashboardScreen);
     }
     void theBackKeyWithNothingBelow()
     {

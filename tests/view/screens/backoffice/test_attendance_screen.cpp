@@ -295,6 +295,48 @@ private slots:
         QCOMPARE(shown(f).pill, QStringLiteral("Currently Clocked Out")); // the server's state again
     }
 
+    // A reply that does not name the new state answers the request as it went out, also when it
+    // arrives after the screen was left.
+    void anAcceptedReplyWithoutDataNamesTheOppositeOfTheStateItLeftIn_data()
+    {
+        QTest::addColumn<bool>("clockedIn");
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<QString>("notice");
+        const QString in = QStringLiteral("Clocked In | You have successfully clocked in.");
+        const QString out = QStringLiteral("Clocked Out | You have successfully clocked out.");
+        QTest::newRow("clocked out, screen shown") << false << false << in;
+        QTest::newRow("clocked in, screen shown") << true << false << out;
+        QTest::newRow("clocked out, screen left") << false << true << in;
+        QTest::newRow("clocked in, screen left") << true << true << out;
+    }
+    void anAcceptedReplyWithoutDataNamesTheOppositeOfTheStateItLeftIn()
+    {
+        QFETCH(bool, clockedIn);
+        QFETCH(bool, leave);
+        QFETCH(QString, notice);
+        Fixture f;
+        f.world.server.script("attendance/status",
+                              replyTo("GET", 200, status(clockedIn ? R"({"is_clocked_in": true})"
+                                                                   : R"({"is_clocked_in": false})")));
+        QPointer<AttendanceScreen> screen = f.openLoaded<AttendanceScreen>(RouteHelper::attendanceScreen);
+        QVERIFY(screen);
+        QCOMPARE(screen->isClockedIn, clockedIn);
+        auto held = replyTo("POST", 200, R"({"success": true})");
+        const auto gate = std::make_shared<devserver::ReplyGate>();
+        held.gate = gate;
+        f.world.server.script("attendance/log_time", held);
+        QTest::mouseClick(f.find<QAbstractButton>("clockButton"), Qt::LeftButton);
+        QTRY_COMPARE(f.sent("attendance/log_time").size(), size_t(1));
+        if (leave) {
+            tk::nav().offAll(RouteHelper::dashboardScreen);
+            QTRY_VERIFY(!screen);
+        }
+        gate->open();
+        QTRY_COMPARE_WITH_TIMEOUT(f.topSnackBars(), QStringList{notice}, 5000);
+        if (!leave)
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->isToggling && !screen->isLoading, 10000);
+    }
+
     void aFailedStatusAfterAClockShowsOnlyTheBanner()
     {
         Fixture f;

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -177,6 +178,59 @@ private slots:
         QVERIFY(hub.find("profileAvatar")->isVisible());
         QVERIFY(hub.find("brandChip")->isVisible());
         QCOMPARE(hub.find("executiveTopbar")->height(), 64);
+    }
+
+    // In a tight top bar the search gives up its room before the company or the user's name
+    // is cut: a name is cut only while the search is at its least width.
+    void theSearchYieldsBeforeTheNamesAreCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("collapsed");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("800") << 800 << false << false;
+        QTest::newRow("800, right to left") << 800 << false << true;
+        QTest::newRow("800, the rail collapsed") << 800 << true << false;
+        QTest::newRow("900") << 900 << false << false;
+        QTest::newRow("1000") << 1000 << false << false;
+        QTest::newRow("1280") << 1280 << false << false;
+    }
+    void theSearchYieldsBeforeTheNamesAreCut()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, collapsed);
+        QFETCH(bool, rightToLeft);
+        if (rightToLeft)
+            qApp->setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { qApp->setLayoutDirection(Qt::LeftToRight); });
+        Hub hub;
+        // Every top-bar button, and the longest names of the demo users.
+        QVERIFY(hub.open(QSize(width, 700), {}, "admin@norvex.example", "Admin@2026"));
+        if (collapsed) {
+            QTest::mouseClick(hub.button("railToggle"), Qt::LeftButton);
+            QTRY_COMPARE(hub.find("navigationRail")->width(), int(CommandHubScreen::railCollapsedWidth));
+            hubtest::settle();
+        }
+        QWidget *search = hub.find("hubSearchBox");
+        auto *brand = hub.find<tk::ElidedLabel>("brandName");
+        auto *name = hub.find<tk::ElidedLabel>("profileName");
+        const bool cut = brand->isElided() || name->isElided() || hub.find<tk::ElidedLabel>("profileRole")->isElided();
+        if (cut)
+            QCOMPARE(search->width(), search->minimumWidth());
+        // At the narrowest wide bar the company's first word and the user's first name still
+        // show whole.
+        const auto shown = [](tk::ElidedLabel *label) {
+            return tk::ElidedLabel::layoutLines(label->text(), label->font(), label->contentsRect().width(), 1,
+                                                label->layoutDirection())
+                .texts.value(0);
+        };
+        QVERIFY2(shown(brand).startsWith(QStringLiteral("Crescent ")), qPrintable(shown(brand)));
+        QVERIFY2(shown(name).startsWith(QStringLiteral("Amara")), qPrintable(shown(name)));
+        // Whatever is cut, every item of the bar stays inside it.
+        QWidget *bar = hub.find("executiveTopbar");
+        QVERIFY(QRect(QPoint(0, 0), bar->size()).contains(QRect(hub.find("profileArea")->mapTo(bar, QPoint(0, 0)),
+                                                                  hub.find("profileArea")->size())));
+        if (width >= 1000)
+            QVERIFY(!cut);
     }
 
     void railDrawerAndTopBarFollowTheFlags_data()

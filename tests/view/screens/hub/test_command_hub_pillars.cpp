@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 
 using hubtest::Hub;
 
@@ -144,6 +145,41 @@ private slots:
         QCOMPARE(hub.find<QLineEdit>("hubSearchField")->text(), typed);
     }
 
+    // What the window shows once the search has changed is what a fresh paint of it gives: a
+    // card that went leaves nothing behind, though its shadow lay outside its section.
+    void aCardThatGoesLeavesNothingOnScreen_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("two pillars to one") << "sup" << "ply";
+        QTest::newRow("one pillar to two") << "ply" << "sup";
+        QTest::newRow("every card to one") << "" << "ledger";
+        QTest::newRow("one card to none") << "ledger" << "ledgers";
+    }
+    void aCardThatGoesLeavesNothingOnScreen()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Hub hub;
+        QVERIFY(hub.open(kWide));
+        hubtest::setFlags(hub.controller(), hubtest::allFlags());
+        QWidget *window = tk::nav().view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *scroll = hub.find("hubScroll");
+        const QRect area(scroll->mapTo(window, QPoint(0, 0)), scroll->size());
+        // The window's own picture, as last painted, and a fresh paint of the same part.
+        const auto onScreen = [&] {
+            return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto fresh = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+        search(hub, before);
+        QTRY_VERIFY(onScreen() == fresh());
+        search(hub, after);
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen() == fresh(), 3000);
+    }
+
     void theFilterGoesWithTheSearchField()
     {
         Hub hub;
@@ -234,6 +270,32 @@ private slots:
         QTRY_COMPARE(badge("/invoice_screen"), QStringLiteral("Due: 0"));
         QCOMPARE(badge("/payment_screen"), QStringLiteral("0"));
         QCOMPARE(badge("/project_screen"), QStringLiteral("0 Active"));
+    }
+
+    // A figure that no 64-bit count holds shows in full, never as 0; its badge ends in an
+    // ellipsis within the card, the title keeps its room, and the whole figure is the badge's
+    // accessible name.
+    void aFigureBeyondAnyCountShowsInFull()
+    {
+        Hub hub;
+        const QString forty = QStringLiteral("1234567890123456789012345678901234567890");
+        devserver::ScriptedReply reply;
+        reply.body = (R"({"success": true, "data": {"user_type": "staff", "modules": ["all"], "widgets": {"due": )" +
+                      forty + R"(, "payments": ")" + forty + R"(.5", "project_count": 1e400}}})")
+                         .toStdString();
+        hub.world.server.script("dashboard", reply);
+        QVERIFY(hub.open(kWide));
+        auto card = [&](const QString &route) { return hub.find<hub::ModuleCard>(QStringLiteral("moduleCard:") + route); };
+        QCOMPARE(card("/invoice_screen")->badge()->text(), QStringLiteral("Due: ") + forty);
+        QCOMPARE(card("/payment_screen")->badge()->text(), QStringLiteral("Rs.1234567890123456789012345678901234567891"));
+        QCOMPARE(card("/project_screen")->badge()->text(), QStringLiteral("1e400 Active"));
+        for (const QString &route : {QStringLiteral("/invoice_screen"), QStringLiteral("/payment_screen")}) {
+            hub::ModuleCard *c = card(route);
+            QVERIFY2(c->badge()->width() <= c->width() / 2, qPrintable(route));
+            QVERIFY(c->badge()->geometry().right() < c->width());
+            QVERIFY(c->titleLabel()->width() > c->width() / 4);
+            QCOMPARE(c->badge()->accessibleName(), c->badge()->text());
+        }
     }
 
     void theGridTakesItsColumnsFromTheSectionWidth_data()

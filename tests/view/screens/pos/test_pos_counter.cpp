@@ -3,6 +3,7 @@
 
 #include "pos_fixture.h"
 
+#include "core/theme/app_theme.h"
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QThread>
+#include <QToolTip>
 #include <atomic>
 
 using postest::catalogue;
@@ -344,6 +346,40 @@ private slots:
         QCOMPARE(c.cashText(), QStringLiteral("0.00"));
     }
 
+    // Two lines whose titles are cut alike on screen are told apart by their tooltips and their
+    // accessible names, which hold the whole product name.
+    void linesThatReadAlikeTellTheirWholeNames()
+    {
+        const QStringList titles{"Green Tea Jasmine 30 Bags Family Pack", "Green Tea Jasmine 30 Bags Travel Pack"};
+        Counter c;
+        c.world.server.script("pos/items", catalogue("[" + product(1, titles[0].toStdString(), "320") + "," +
+                                                     product(2, titles[1].toStdString(), "180") + "]"));
+        QVERIFY(c.open());
+        c.clickAdd(0);
+        c.clickAdd(1);
+        QAbstractItemView *list = c.screen->cartList();
+        QTRY_VERIFY(list->isVisible());
+        QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect line = list->visualRect(index);
+            // The line is too narrow for the name: it shows only its start.
+            const QRect minus = pos::CartLineDelegate::buttonRect(line, pos::CartLineDelegate::minusButton);
+            QVERIFY(QFontMetrics(AppTheme::font(13, QFont::Medium)).horizontalAdvance(titles[row]) >
+                    minus.left() - line.left());
+            const QPoint at(line.left() + 20, line.center().y());
+            QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &hover);
+            QTRY_COMPARE(QToolTip::text(), titles[row]);
+            QToolTip::hideText();
+            QStringList names;
+            for (int i = 0; i < view->childCount(); ++i)
+                names << view->child(i)->text(QAccessible::Name);
+            QVERIFY2(names.filter(titles[row] + QStringLiteral(", quantity 1")).size() == 1,
+                     qPrintable(names.join(QStringLiteral(" | "))));
+        }
+    }
+
     void theCartKeysWorkLikeItsButtons()
     {
         Counter c;
@@ -574,39 +610,49 @@ private slots:
         QCOMPARE(c.catalogueModel()->index(0, 0).data().toString(), QStringLiteral("Red Tea"));
     }
 
-    void aReplyThatCannotBeReadKeepsTheList_data()
+    // A search that brought no catalogue keeps the cards shown and tells the cashier why, so
+    // that a failure never passes for "No products found."; a reply that cannot be read is
+    // also written to the console.
+    void aFailedSearchKeepsTheListAndSaysWhy_data()
     {
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // 0: the connection drops
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("console"); // "" when nothing is written
-        QTest::newRow("not JSON") << 200 << "<html>busy</html>" << "Error loading products: the reply is not valid JSON";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not JSON") << 200 << "<html>busy</html>" << "Error loading products: the reply is not valid JSON"
+                                  << "Bad Response Format!";
         QTest::newRow("data not a list") << 200 << R"({"success":true,"data":{"id":1}})"
-                                         << "Error loading products: \"data\" is an object, not a list";
+                                         << "Error loading products: \"data\" is an object, not a list"
+                                         << "Bad Response Format!";
         QTest::newRow("a row not an object") << 200 << R"({"success":true,"data":[1]})"
-                                             << "Error loading products: a product is a number, not an object";
-        QTest::newRow("success false") << 200 << R"({"success":false,"message":"Maintenance"})" << "";
-        QTest::newRow("success as text") << 200 << R"({"success":"true","data":[]})" << "";
-        QTest::newRow("no data") << 200 << R"({"success":true})" << "";
-        QTest::newRow("empty reply") << 200 << "" << "";
-        QTest::newRow("server error") << 500 << R"({"success":true,"data":[]})" << "";
+                                             << "Error loading products: a product is a number, not an object"
+                                             << "Bad Response Format!";
+        QTest::newRow("success false") << 200 << R"({"success":false,"message":"Maintenance"})" << "" << "Maintenance";
+        QTest::newRow("success as text") << 200 << R"({"success":"true","data":[]})" << "" << "Something went wrong";
+        QTest::newRow("no data") << 200 << R"({"success":true})" << "" << "Something went wrong";
+        QTest::newRow("empty reply") << 200 << "" << "" << "Bad Response Format!";
+        QTest::newRow("server error") << 500 << R"({"success":true,"data":[]})" << "" << "Server Error";
+        QTest::newRow("a lost connection") << 0 << "" << "" << "No internet connection";
     }
-    void aReplyThatCannotBeReadKeepsTheList()
+    void aFailedSearchKeepsTheListAndSaysWhy()
     {
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, console);
+        QFETCH(QString, said);
         Counter c;
         c.world.server.script("pos/items", catalogue(kTwoProducts, 0, 1));
         QVERIFY(c.open());
-        c.world.server.script("pos/items", testing::reply(status, body.toStdString(), 1));
+        auto failure = status ? testing::reply(status, body.toStdString(), 1) : testing::dropped();
+        failure.times = 1;
+        c.world.server.script("pos/items", failure);
         if (!console.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^" + QRegularExpression::escape(console)));
         c.search("anything");
         QVERIFY(c.waitForCatalogue());
         QCOMPARE(c.catalogueModel()->rowCount(), 2);
         QCOMPARE(c.catalogueState(), QStringLiteral("cards"));
-        // Silent for the cashier.
-        QVERIFY(postest::snackBars("errorSnackBar").isEmpty());
+        QCOMPARE(postest::snackBars("errorSnackBar"), QStringList{said});
     }
 
     void theCurrencyIsTheStoredSymbol_data()

@@ -15,6 +15,8 @@
 #include "view/screens/project/project_invoices.h"
 #include "view/screens/project/projects_screen.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTabBar>
 
 using crmtest::J;
@@ -83,11 +85,11 @@ private slots:
         QCOMPARE(card.edge, edge);
         QCOMPARE(card.radius, 8);
         // The status label is an outlined chip in the status colour; the description keeps to
-        // half of the card on one line.
+        // half of the window on one line.
         const CardRow &top = card.rows.at(0);
         QVERIFY(top.end.outlined);
         QCOMPARE(top.end.color, edge);
-        QCOMPARE(card.rows.at(2).start.widthShare, 0.5);
+        QCOMPARE(card.rows.at(2).start.windowShare, 0.5);
         QStringList shown = texts;
         shown.removeAll(QString());
         QCOMPARE(card.accessibleText(), shown.join(QStringLiteral(", ")));
@@ -98,6 +100,48 @@ private slots:
         tk::Translations::instance().addTable(QStringLiteral("fr_FR"), {{QStringLiteral("Open"), QStringLiteral("Ouvert")}});
         tk::Translations::instance().setLanguage(QStringLiteral("fr"));
         QCOMPARE(textsOf(ProjectCard::contentOf(projectOf(J("'status_title':'Open'")))).at(1), QStringLiteral("Ouvert"));
+    }
+
+    // The description's box is half as wide as the window, whatever the card's own width: a
+    // long description is cut with its ellipsis at that width from the description's start.
+    void theDescriptionBoxIsHalfAsWideAsTheWindow_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("700 wide") << 700 << false;
+        QTest::newRow("700 wide, right to left") << 700 << true;
+        QTest::newRow("1280 wide") << 1280 << false;
+    }
+    void theDescriptionBoxIsHalfAsWideAsTheWindow()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, rightToLeft);
+        Screens s(QSize(windowWidth, 720));
+        if (rightToLeft)
+            QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto back = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        // Nothing but the description above the divider.
+        s.world.server.script("projects",
+                              ok(J("[{'id':'1','status_id':'1','description':'") + std::string(300, 'W') + J("'}]")));
+        auto *screen = s.open<ProjectsScreen>(RouteHelper::projectScreen);
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->showing(), CrmListScreen::Showing::List);
+        RecordCardList *list = screen->list();
+        const QRect card = list->cardRect(0);
+        const QImage shown = list->viewport()->grab().toImage();
+        const int pad = RecordCard::padding;
+        const int start = rightToLeft ? card.right() - pad - RecordCard::edgeWidth : card.left() + pad + RecordCard::edgeWidth;
+        const QColor fill = shown.pixelColor(card.center().x(), card.top() + 6);
+        // How far from the description's start its ink reaches, above the divider and footer.
+        int reach = 0;
+        for (int y = card.top() + pad; y < card.bottom() - pad - 16 - 20; ++y)
+            for (int x = card.left() + pad; x <= card.right() - pad; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (std::abs(c.lightness() - fill.lightness()) > 40)
+                    reach = std::max(reach, rightToLeft ? start - x : x - start);
+            }
+        const int half = windowWidth / 2;
+        QVERIFY2(reach <= half && reach > half - 30, qPrintable(QStringLiteral("reach %1, half %2").arg(reach).arg(half)));
     }
 
     void theListShowsTheProjectsInOrder()

@@ -247,6 +247,31 @@ private slots:
         QVERIFY(list.selectionModel()->selectedIndexes().isEmpty());
     }
 
+    // The usual press ripple: the card is washed lighter while the mouse button is down on it,
+    // more than by the hover alone, and only then.
+    void aCardShowsThePressWhileTheButtonIsDown()
+    {
+        TaskList list(8);
+        list.resize(400, 600);
+        list.setTasks({makeTask([](Task &t) { t.id = QStringLiteral("1"); }),
+                       makeTask([](Task &t) { t.id = QStringLiteral("2"); })});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QRect row = list.visualRect(list.taskModel()->index(0));
+        // In the card's padding at its end, where no text is drawn.
+        const QPoint probe(row.right() - 5, row.center().y());
+        const auto shade = [&] { return list.viewport()->grab().toImage().pixelColor(probe).lightness(); };
+        QTest::mouseMove(list.viewport(), row.center());
+        const int idle = shade();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(list.pressedRow(), 0);
+        const int held = shade();
+        QVERIFY2(held > idle, qPrintable(QStringLiteral("held %1, idle %2").arg(held).arg(idle)));
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(list.pressedRow(), -1);
+        QVERIFY(shade() < held);
+    }
+
     // A list makes each task's texts once, its description cleaned once: not again for a
     // height question, a paint, a resize or a filter that keeps the task; a reload (new tasks)
     // or another language makes them again, and the list shows the new ones.

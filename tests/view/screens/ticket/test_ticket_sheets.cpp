@@ -4,6 +4,7 @@
 #include "core/utils/url_container.h"
 #include "data/controller/ticket/ticket_controller.h"
 #include "data/data_test_support.h"
+#include "pictures.h"
 #include "tk/widgets/network_image.h"
 #include "view/components/custom_drop_down_text_field.h"
 #include "view/components/custom_text_field.h"
@@ -16,6 +17,8 @@
 #include "view/screens/ticket/ticket_comment.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QtMath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -263,6 +266,11 @@ private slots:
         QCOMPARE(controller->ticketDetailsModel.data->comments->size(), before + 1);
         QCOMPARE(world->server.requestsTo("tickets/3/comment").front().field("description"),
                  std::string("Restarted it,\nstill offline."));
+        // A sheet opened again shows the text last typed.
+        AddReplyBottomSheet::show(QStringLiteral("3"));
+        QTRY_VERIFY(find<CustomTextField>(QStringLiteral("ticketReplyField")));
+        QCOMPARE(find<CustomTextField>(QStringLiteral("ticketReplyField"))->text(),
+                 QStringLiteral("Restarted it,\nstill offline."));
     }
 
     // An accepted reply without a message shows the green bar alone, never the word "null".
@@ -341,6 +349,50 @@ private slots:
                 QCOMPARE(a->image()->size(), QSize(std::min(a->width(), 800), 200)); // its shape kept
             }
         }
+    }
+
+    // One comment with nine attachments of a hostile server: eight SVGs declaring a poster's size
+    // or a strip's, and a PNG declaring 5790 by 5790 (a hundred KB on the wire). Each SVG is kept
+    // at the 200 high it is shown; the PNG is refused and its no-data picture stands instead.
+    void nineAttachmentsAreEachKeptAtTheirBox()
+    {
+        tk::NetworkImage::clearMemoryCache();
+        const QList<QSize> declared{{3000, 3000}, {5000, 2500}, {1200, 9000}, {9000, 1200},
+                                    {4096, 4096}, {2000, 5000}, {5700, 5700}, {7000, 3000}};
+        QList<TicketFile> files;
+        for (int i = 0; i < declared.size(); ++i) {
+            const QString name = QStringLiteral("drawing-%1.svg").arg(i);
+            world->server.script("/files/timeline_files/" + name.toStdString(),
+                                 reply(200, devserver::pictures::svgDrawing(declared[i].width(), declared[i].height(), 200)));
+            QFile::remove(tk::NetworkImage::cacheFileOf(TicketAttachment::urlOf(name)));
+            files.append(file(name));
+        }
+        world->server.script("/files/timeline_files/poster.png", reply(200, devserver::pictures::solidPng(5790, 5790, {9, 9, 9})));
+        QFile::remove(tk::NetworkImage::cacheFileOf(TicketAttachment::urlOf(QStringLiteral("poster.png"))));
+        files.append(file(QStringLiteral("poster.png")));
+
+        TicketComment card(commentWith(files));
+        card.resize(600, card.sizeHint().height());
+        card.show();
+        const QList<TicketAttachment *> shown = card.attachments();
+        QCOMPARE(shown.size(), 9);
+        for (int i = 0; i < declared.size(); ++i) {
+            TicketAttachment *a = shown.at(i);
+            QTRY_COMPARE(a->image()->state(), tk::NetworkImage::State::Loaded);
+            QTRY_COMPARE(a->height(), 200);
+            const qreal ratio = a->devicePixelRatioF();
+            // 200 high; a strip wider than the card is kept as wide as a window may grow, a few
+            // times what it shows at most.
+            const QImage kept = a->image()->image();
+            QVERIFY2(kept.height() <= qCeil(200 * ratio), qPrintable(QString::number(i)));
+            QVERIFY2(qreal(kept.width()) * kept.height() <= 4 * a->image()->width() * 200 * ratio * ratio,
+                     qPrintable(QString::number(i)));
+            QCOMPARE(a->image()->sourceSize(), declared[i]);
+        }
+        TicketAttachment *poster = shown.last();
+        QTRY_COMPARE(poster->image()->state(), tk::NetworkImage::State::Failed);
+        QCOMPARE(poster->height(), 30);
+        QVERIFY(poster->placeholder()->isVisible());
     }
 
     // A file name from the server is one path segment of the attachment folder, whatever it holds.
