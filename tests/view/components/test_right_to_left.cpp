@@ -129,10 +129,19 @@ QStringList readTexts(const QList<testing::Mark> &marks)
     return texts;
 }
 
-// A row as a screen holds it: in a page of `width`, as high as the row asks; `picture`, when
-// given, receives what the row shows.
-QList<testing::Mark> laidOut(const Build &build, int width, Qt::LayoutDirection direction, QImage *picture = nullptr)
+enum class Language { English, Arabic };
+
+// A row as a screen holds it: in a page of `width`, as high as the row asks; in Arabic, as the
+// user chose it (its table and the translation lookup's language); `picture`, when given,
+// receives what the row shows.
+QList<testing::Mark> laidOut(const Build &build, int width, Qt::LayoutDirection direction,
+                             Language language = Language::English, QImage *picture = nullptr)
 {
+    if (language == Language::Arabic) {
+        auto &translations = tk::Translations::instance();
+        translations.addTable(QStringLiteral("ar_SA"), LocalizationController::readTable(QStringLiteral("ar")).value());
+        translations.setLanguage(QStringLiteral("ar"));
+    }
     qApp->setLayoutDirection(direction);
     std::unique_ptr<QWidget> page(new QWidget);
     page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -422,10 +431,7 @@ private slots:
     {
         QFETCH(Build, build);
         QFETCH(QStringList, asWritten);
-        auto &translations = tk::Translations::instance();
-        translations.addTable(QStringLiteral("ar_SA"), LocalizationController::readTable(QStringLiteral("ar")).value());
-        translations.setLanguage(QStringLiteral("ar"));
-        const QStringList read = readTexts(laidOut(build, 620, Qt::RightToLeft));
+        const QStringList read = readTexts(laidOut(build, 620, Qt::RightToLeft, Language::Arabic));
         for (const QString &text : asWritten)
             QVERIFY2(std::any_of(read.begin(), read.end(), [&](const QString &r) { return r.contains(text); }),
                      qPrintable(QStringLiteral("\"%1\" is not read as written in:\n").arg(text) + read.join(QLatin1Char('\n'))));
@@ -474,10 +480,7 @@ private slots:
     {
         QFETCH(Build, build);
         QFETCH(QString, beginning);
-        auto &translations = tk::Translations::instance();
-        translations.addTable(QStringLiteral("ar_SA"), LocalizationController::readTable(QStringLiteral("ar")).value());
-        translations.setLanguage(QStringLiteral("ar"));
-        const QStringList read = readTexts(laidOut(build, 620, Qt::RightToLeft));
+        const QStringList read = readTexts(laidOut(build, 620, Qt::RightToLeft, Language::Arabic));
         const auto cut = std::find_if(read.begin(), read.end(), [&](const QString &r) { return r.contains(beginning); });
         QVERIFY2(cut != read.end(), qPrintable(read.join(QLatin1Char('\n'))));
         QVERIFY2(cut->startsWith(beginning) && cut->endsWith(QChar(0x2026)), qPrintable(*cut));
@@ -509,8 +512,8 @@ private slots:
         QFETCH(Build, build);
         QFETCH(int, width);
         QImage leftToRight, rightToLeft;
-        const QList<testing::Mark> marks = laidOut(build, width, Qt::LeftToRight, &leftToRight);
-        laidOut(build, width, Qt::RightToLeft, &rightToLeft);
+        const QList<testing::Mark> marks = laidOut(build, width, Qt::LeftToRight, Language::English, &leftToRight);
+        laidOut(build, width, Qt::RightToLeft, Language::English, &rightToLeft);
         int pointing = 0;
         for (const testing::Mark &mark : marks) {
             if (mark.kind != testing::Mark::Kind::Text || !mark.text.isEmpty())
