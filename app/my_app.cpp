@@ -46,11 +46,8 @@ void MyApp::rebuild()
     auto *theme = tk::registry().find<ThemeController>();
     auto *localization = tk::registry().find<LocalizationController>();
     AppTheme::apply(theme && theme->darkTheme);
-    if (localization) {
-        tk::Translations::instance().setLanguage(localization->locale.languageCode);
-        if (qApp)
-            qApp->setLayoutDirection(localization->isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    }
+    if (localization)
+        localization->applyToApplication();
     tk::nav().setRoutes(RouteHelper().table());
     if (m_built)
         tk::nav().rebuildAll();

@@ -5,6 +5,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "support/paint_recorder.h"
 #include "support/test_support.h"
 #include "tk/widgets/html_view.h"
 #include "tk/widgets/icons.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -331,6 +333,47 @@ private slots:
         const int y = bar->height() / 2;
         QCOMPARE(at(picture, bar->width() - 12, y), AppTheme::light().inputBorder);
         QVERIFY(at(picture, 12, y) != AppTheme::light().inputBorder);
+    }
+
+    // A menu's shortcuts stand in a column at its end, well apart from the longest label, in
+    // either direction.
+    void aMenusShortcutsStandAtItsEndApartFromTheLabels_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void aMenusShortcutsStandAtItsEndApartFromTheLabels()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        qApp->setLayoutDirection(direction);
+        QMenu menu;
+        const QStringList labels{"Redo", "Delete", "Select All"}, shortcuts{"Ctrl+Shift+Z", "Del", "Ctrl+A"};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            menu.addAction(labels[i] + QLatin1Char('\t') + shortcuts[i]);
+        menu.setAttribute(Qt::WA_DontShowOnScreen);
+        menu.show();
+        const bool rtl = direction == Qt::RightToLeft;
+        // Distances from the menu's start edge (the left one left to right).
+        const auto fromStart = [&](const QRectF &box) {
+            return rtl ? std::pair{menu.width() - box.right(), menu.width() - box.left()} : std::pair{box.left(), box.right()};
+        };
+        qreal labelsEnd = 0, shortcutsStart = menu.width();
+        QList<qreal> shortcutEnds;
+        for (const testing::Mark &mark : testing::recordMarks(&menu)) {
+            const auto [start, end] = fromStart(mark.box);
+            if (labels.contains(mark.text))
+                labelsEnd = std::max(labelsEnd, end);
+            if (shortcuts.contains(mark.text)) {
+                shortcutsStart = std::min(shortcutsStart, start);
+                shortcutEnds << end;
+            }
+        }
+        QCOMPARE(shortcutEnds.size(), shortcuts.size());
+        for (qreal end : shortcutEnds)
+            QVERIFY2(std::abs(end - shortcutEnds.first()) < 1, "the shortcuts end in one column");
+        QVERIFY2(shortcutEnds.first() > menu.width() - 30, "the column stands at the menu's end");
+        QVERIFY2(shortcutsStart - labelsEnd >= 24, qPrintable(QStringLiteral("a gap of %1").arg(shortcutsStart - labelsEnd)));
     }
 
     // The chosen tab's underline runs under it and stops where the next tab starts.

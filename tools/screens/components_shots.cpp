@@ -59,6 +59,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -240,6 +241,12 @@ NORVEX_SHEET_SHOT(inputComponents, "input")
     auto *combo = new QComboBox;
     combo->addItems({QStringLiteral("All statuses"), QStringLiteral("Open")});
     sheet->add(QStringLiteral("Themed Qt fields (QLineEdit, QComboBox)"), column({plain, combo}));
+    // Qt's own texts, in the look's language, with the shortcuts' column.
+    auto *field = new QLineEdit(QStringLiteral("Crescent Trading Co."));
+    field->selectAll();
+    QMenu *contextMenu = field->createStandardContextMenu();
+    contextMenu->setFixedSize(contextMenu->sizeHint());
+    sheet->add(QStringLiteral("A text field and its context menu"), column({field, contextMenu}));
     return sheet;
 }
 
@@ -329,27 +336,6 @@ NORVEX_OVERLAY_SHOT(snackBars, "overlay-snack-bars")
     return ctx.window();
 }
 
-// Arabic: the translation table of the assets, right-to-left layout, Arabic script from the
-// fallback font.
-NORVEX_SHEET_SHOT(arabicComponents, "arabic")
-{
-    auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Arabic, right to left"));
-    shots::speakArabic(sheet);
-    sheet->add(QStringLiteral("CustomAppBar"), new CustomAppBar(QStringLiteral("Settings")), 3);
-    sheet->add(QStringLiteral("CustomTextField"),
-               new CustomTextField({.labelText = QStringLiteral("البريد الإلكتروني"),
-                                    .controller = new tk::TextController(sheet, QStringLiteral("admin@norvex.example"))}));
-    sheet->add(QStringLiteral("RoundedButton"), new RoundedButton(QStringLiteral("Yes"), [] {}, ColorResources::gold, Qt::black));
-    sheet->add(QStringLiteral("CustomFAB"), [] {
-        auto *host = new QWidget;
-        host->setFixedHeight(70);
-        (new CustomFAB(QStringLiteral("إنشاء تذكرة جديدة"), QStringLiteral("add"), [] {}))->placeIn(host);
-        return host;
-    }());
-    sheet->add(QStringLiteral("NoDataWidget"), new NoDataWidget, 3);
-    return sheet;
-}
-
 namespace {
 
 // Pictures a server sends, as the avatars and a comment's attachments show them once loaded:
@@ -435,9 +421,3 @@ NORVEX_SHEET_SHOT(serverPictures, "pictures")
     return picturesSheet(ctx, QStringLiteral("Pictures from the server"));
 }
 
-NORVEX_SHEET_SHOT(serverPicturesArabic, "pictures-arabic")
-{
-    auto *sheet = picturesSheet(ctx, QStringLiteral("Pictures from the server, right to left"));
-    shots::speakArabic(sheet);
-    return sheet;
-}

@@ -115,12 +115,3 @@ NORVEX_SHEET_SHOT(keyboardFocus, "keyboard-focus")
     sheet->add(QStringLiteral("QComboBox, open"), openList(ctx));
     return sheet;
 }
-
-NORVEX_SHEET_SHOT(keyboardFocusArabic, "keyboard-focus-arabic")
-{
-    auto *sheet = new shots::ContactSheet(ctx, QStringLiteral("Keyboard focus, right to left"), 4);
-    shots::speakArabic(sheet);
-    addControls(ctx, sheet);
-    sheet->add(QStringLiteral("QComboBox, open"), openList(ctx));
-    return sheet;
-}

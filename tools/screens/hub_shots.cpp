@@ -111,13 +111,6 @@ NORVEX_OVERLAY_SHOT(hubLargeFigures, "hub-large-figures")
     return ctx.window();
 }
 
-NORVEX_OVERLAY_SHOT(hubLargeFiguresArabic, "hub-large-figures-arabic")
-{
-    shots::speakArabic(ctx.window());
-    largeFigures(ctx);
-    return ctx.window();
-}
-
 // The dashboard reply could not be read: the hub as the stored session left it, and the snack
 // bar that says so.
 NORVEX_OVERLAY_SHOT(hubFailedLoad, "hub-failed-load")

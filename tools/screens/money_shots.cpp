@@ -90,9 +90,9 @@ NORVEX_OVERLAY_SHOT(contractListFailed, "contract-list-failed-load")
     return ctx.window();
 }
 
-NORVEX_OVERLAY_SHOT(contractListFailedArabic, "contract-list-failed-load-arabic")
+// A list whose reply could not be read: the same, with the snack bar that says so.
+NORVEX_OVERLAY_SHOT(contractListUnreadable, "contract-list-unreadable-load")
 {
-    shots::speakArabic(ctx.window());
     ctx.signIn();
     ctx.world.server.script("contracts", testing::reply(200, "<html>maintenance</html>"));
     ctx.open(QStringLiteral("/contract_screen"));

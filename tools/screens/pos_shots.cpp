@@ -59,16 +59,6 @@ NORVEX_SCREEN_SHOT(posCounter, "pos", "/pos_screen")
     return ctx.window();
 }
 
-// Arabic, right to left: the cards and cart lines mirrored, the cart panel on the left.
-NORVEX_OVERLAY_SHOT(posArabic, "pos-arabic")
-{
-    shots::speakArabic(ctx.window());
-    PosScreen *counter = openCounter(ctx, QStringLiteral("tea"));
-    fill(counter, {0, 0, 2, 3});
-    ctx.settle(300);
-    return ctx.window();
-}
-
 NORVEX_OVERLAY_SHOT(posEmptyCart, "pos-empty-cart")
 {
     openCounter(ctx);

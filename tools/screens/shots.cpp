@@ -5,18 +5,14 @@
 #include "data/repo/login/login_repo.h"
 #include "data/services/api_client.h"
 #include "support/test_support.h"
-#include "tk/assets.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
-#include "tk/translations.h"
 #include "view/components/custom_loader.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QGridLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
@@ -32,30 +28,13 @@ void setQuickSettling(bool quick)
     g_quick = quick;
 }
 
-void speakArabic(QObject *owner)
-{
-    const auto file = tk::Assets::read(QStringLiteral("assets/lang/ar.json"));
-    QHash<QString, QString> table;
-    const QJsonObject object = QJsonDocument::fromJson(file.value_or(QByteArray())).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        table.insert(it.key(), it.value().toString());
-    tk::Translations::instance().addTable(QStringLiteral("ar_SA"), table);
-    tk::Translations::instance().setLanguage(QStringLiteral("ar"));
-    qApp->setLayoutDirection(Qt::RightToLeft);
-    QObject::connect(owner, &QObject::destroyed, [] {
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        tk::Translations::instance().clear();
-        tk::Translations::instance().setLanguage(QStringLiteral("en"));
-    });
-}
-
 Registry &Registry::instance()
 {
     static Registry registry;
     return registry;
 }
 
-Context::Context(testing::World &w, QSize s, bool d) : world(w), size(s), dark(d) {}
+Context::Context(testing::World &w, QSize s, bool d, bool a) : world(w), size(s), dark(d), arabic(a) {}
 
 QWidget *Context::window()
 {
@@ -140,7 +119,9 @@ ContactSheet::ContactSheet(Context &ctx, const QString &title, int columns) : m_
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
-    auto *heading = new QLabel(QStringLiteral("%1 — theme %2").arg(title, ctx.dark ? QStringLiteral("dark") : QStringLiteral("light")),
+    auto *heading = new QLabel(QStringLiteral("%1 — theme %2%3")
+                                   .arg(title, ctx.dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                        ctx.arabic ? QStringLiteral(", Arabic") : QString()),
                                this);
     heading->setProperty("textStyle", QStringLiteral("bodyLarge"));
     column->addWidget(heading);

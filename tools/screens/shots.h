@@ -17,10 +17,12 @@
 //       return sheet;
 //   }
 //
-// A screen shot runs twice, wide (1280x720) and narrow (700x900), each time in a fresh
-// world: its own local workspace server with the demo data, settings file, credential store,
-// registry and navigator. Every route of the route table that no screen shot claims gets a
-// default shot (signed in as the demo administrator, detail routes opened with id "1").
+// Every shot runs in each look (the themes `light` and `dark`, each in English and in Arabic,
+// right to left); a screen shot runs twice in each, wide (1280x720) and narrow (700x900). Each
+// run is a fresh world: its own local workspace server with the demo data, settings file,
+// credential store, registry and navigator, and the look's theme and language as a user who
+// chose them. Every route of the route table that no screen shot claims gets a default shot
+// (signed in as the demo administrator, detail routes opened with id "1").
 
 #include <QSize>
 #include <QString>
@@ -44,17 +46,14 @@ enum class Kind { Screen, Sheet };
 // end (the pictures are not looked at): settle() runs the events at hand only briefly.
 void setQuickSettling(bool quick);
 
-// Arabic while `owner` lives: the translation table of the assets and the right-to-left layout;
-// English and left to right again once it is gone.
-void speakArabic(QObject *owner);
-
 class Context {
 public:
-    Context(testing::World &world, QSize size, bool dark);
+    Context(testing::World &world, QSize size, bool dark, bool arabic);
 
     testing::World &world;
     const QSize size;   // the window of a screen shot; for a sheet its width
     const bool dark;    // the theme `dark` (true) or `light`
+    const bool arabic;  // Arabic, right to left (or English)
     bool narrow() const { return size.width() < 800; }
 
     // The window the navigator shows its pages in, sized for this shot.

@@ -89,12 +89,6 @@ NORVEX_OVERLAY_SHOT(loginCredentialWait, "login-credential-wait")
     return w;
 }
 
-NORVEX_OVERLAY_SHOT(loginCredentialWaitArabic, "login-credential-wait-arabic")
-{
-    shots::speakArabic(ctx.window());
-    return loginCredentialWait(ctx);
-}
-
 // The server dialog with its "Save Server" reached by Tab.
 NORVEX_OVERLAY_SHOT(serverDialogKeyboard, "login-server-dialog-keyboard")
 {

@@ -1,6 +1,7 @@
 #include "core/theme/app_style.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/bidi.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/scroll_focus.h"
@@ -33,6 +34,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -545,6 +547,48 @@ constexpr int kTipRoom = 9;
 constexpr int kMenuPanel = 1;
 constexpr int kMenuPadding = 4;
 const QMargins kMenuItemPadding(18, 6, 18, 6);
+// Between the longest label and the column of shortcuts.
+constexpr int kShortcutGap = 32;
+
+// A menu item's label at its start and its shortcut at its end, placed here for the menu's
+// direction (the painter is given visual sides) and each read in its own direction.
+void paintMenuItemTexts(QPainter *p, const QStyleOptionMenuItem *mi, int flags)
+{
+    const QRect inner = mi->rect.marginsRemoved(kMenuItemPadding);
+    QString label = mi->text;
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        const QRect shortcut(inner.right() + 1 - mi->reservedShortcutWidth, inner.top(), mi->reservedShortcutWidth,
+                             inner.height());
+        tk::bidi::drawText(*p, QStyle::visualRect(mi->direction, mi->rect, shortcut),
+                           flags | QStyle::visualAlignment(mi->direction, Qt::AlignRight), label.mid(tab + 1));
+        label = label.left(tab);
+    }
+    const QRect text = inner.adjusted(0, 0, -mi->reservedShortcutWidth, 0);
+    tk::bidi::drawText(*p, QStyle::visualRect(mi->direction, mi->rect, text),
+                       flags | QStyle::visualAlignment(mi->direction, Qt::AlignLeft), label);
+}
+
+// The label a painter paints, if it paints one.
+const QLabel *labelPainted(const QPainter *p)
+{
+    const QPaintDevice *device = p->device();
+    if (!device || device->devType() != QInternal::Widget)
+        return nullptr;
+    return qobject_cast<const QLabel *>(static_cast<const QWidget *>(device));
+}
+
+// A plain label places its text by the text's own direction (QLabel's way), so that a date or a
+// Latin name in a right-to-left row sat at the row's end. Its side follows the label's direction,
+// as every other part of the row does.
+int placedByLabel(const QPainter *p, int flags)
+{
+    const QLabel *label = labelPainted(p);
+    if (!label)
+        return flags;
+    const Qt::Alignment side = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    return (flags & ~int(Qt::AlignHorizontal_Mask)) | int(side & Qt::AlignHorizontal_Mask);
+}
 
 void setStyledBackground(QWidget *w)
 {
@@ -879,6 +923,23 @@ void polishScrollArea(QAbstractScrollArea *area)
         scroll->widget()->setAutoFillBackground(false);
 }
 
+// A text field (of one line or several) and a label whose text can be selected place their text
+// by the direction of the text itself (Qt's way): a Latin hint or comment stood at the end of a right-to-left row. They
+// take the side their alignment names in their own direction instead, as plain labels do.
+void placeTextByRow(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !isEmbeddedEdit(edit)) {
+        edit->setAlignment(QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()));
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(w)) {
+        QTextOption option = lines->document()->defaultTextOption();
+        option.setAlignment(QStyle::visualAlignment(lines->layoutDirection(), option.alignment()));
+        lines->document()->setDefaultTextOption(option);
+    } else if (auto *label = qobject_cast<QLabel *>(w);
+               label && (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))) {
+        label->setAlignment(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    }
+}
+
 } // namespace
 
 void AppStyle::polish(QWidget *w)
@@ -900,6 +961,7 @@ void AppStyle::polish(QWidget *w)
         w->setAttribute(Qt::WA_Hover, true);
     if (qobject_cast<QDialog *>(w))
         setStyledBackground(w);
+    placeTextByRow(w);
     // A progress bar is a thin line.
     if (auto *bar = qobject_cast<QProgressBar *>(w);
         bar && bar->orientation() == Qt::Horizontal && !dynamicProperty(bar, "nvxMaxHeight").isValid()) {
@@ -1100,7 +1162,7 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *opt, con
                 return QSize(size.width(), 1 + 8);
             int width = size.width();
             if (mi->text.contains(QLatin1Char('\t')))
-                width += 12;
+                width += kShortcutGap;
             return QSize(width, size.height()).grownBy(kMenuItemPadding);
         }
         break;
@@ -1607,21 +1669,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *opt, QPai
             const bool selected = (mi->state & State_Selected) && (mi->state & State_Enabled);
             if (selected)
                 paintFrame(p, opt->rect, goldTint(), uniform(QColor(), 0, 4));
-            const QRect text = opt->rect.marginsRemoved(kMenuItemPadding).adjusted(0, 0, -mi->reservedShortcutWidth, 0);
-            QString s = mi->text;
             p->save();
             p->setPen(mi->state & State_Enabled ? t.bodyText : t.hint);
-            int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+            int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
             if (!styleHint(SH_UnderlineShortcut, mi, w))
                 flags |= Qt::TextHideMnemonic;
-            const int tab = s.indexOf(QLatin1Char('\t'));
-            if (tab >= 0) {
-                const QRect shortcut = visualRect(opt->direction, mi->rect,
-                                                  QRect(text.topRight(), QPoint(mi->rect.right(), text.bottom())));
-                p->drawText(shortcut, flags, s.mid(tab + 1));
-                s = s.left(tab);
-            }
-            p->drawText(visualRect(opt->direction, opt->rect, text), flags, s);
+            paintMenuItemTexts(p, mi, flags);
             p->restore();
         }
         return;
@@ -1724,4 +1777,14 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         break;
     }
     QProxyStyle::drawComplexControl(control, opt, p, w);
+}
+
+void AppStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                            const QString &text, QPalette::ColorRole textRole) const
+{
+    const int own = tk::bidi::ownDirection(placedByLabel(painter, flags), text, painter->layoutDirection());
+    const QLabel *label = labelPainted(painter);
+    const QString drawn = tk::bidi::shown(label ? tk::bidi::composedText(label, text) : text,
+                                          own & Qt::TextForceRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QProxyStyle::drawItemText(painter, rect, own, palette, enabled, drawn, textRole);
 }

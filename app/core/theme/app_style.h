@@ -122,6 +122,10 @@ public:
                      const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+    // Every text an item shows (a label's, a button's, a tab's) reads in its own direction; a
+    // plain label's text stands on the side its alignment names in the label's direction.
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 Q_DECLARE_METATYPE(AppStyle::ButtonLook)

@@ -3,6 +3,7 @@
 #include "core/route/route_helper.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
@@ -30,7 +31,7 @@ CustomAppBar::CustomAppBar(const QString &title, const QColor &bgColor, QWidget 
     m_diagnostics->setExtent(40);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 5, 0);
+    row->setContentsMargins(tk::bidi::alongRow(this, 4, 0, 5, 0));
     row->setSpacing(0);
     row->addWidget(m_back);
     row->addWidget(m_titleLabel, 1);

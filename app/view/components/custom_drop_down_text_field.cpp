@@ -3,6 +3,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/widgets/accessible.h"
 #include "tk/widgets/icons.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
 #include <QWindow>
 
 namespace {
@@ -308,7 +310,7 @@ void CustomDropDownTextField::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(chosen ? t.bodyText : t.inputHintText);
     const QString shown = chosen ? currentText() : placeholderText();
-    p.drawText(textArea, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    tk::bidi::drawText(p, textArea, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft),
                p.fontMetrics().elidedText(shown, Qt::ElideRight, textArea.width()));
     const QRectF arrow(rtl ? 8 : width() - 32, (height() - 24) / 2.0, 24, 24);
     tk::icons::paint(p, arrow, QStringLiteral("arrow_drop_down"), t.bodyText);

@@ -1,6 +1,7 @@
 #include "view/components/custom_fab.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/bidi.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/look.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QStyle>
 #include <QVariantAnimation>
 
 namespace {
@@ -150,6 +152,6 @@ void CustomFAB::paintEvent(QPaintEvent *)
     p.setFont(font());
     const QRectF textArea = rtl ? QRectF(r.left() + 20, r.top(), icon.left() - 8 - r.left() - 20, r.height())
                                 : QRectF(icon.right() + 8, r.top(), r.right() - 20 - icon.right() - 8, r.height());
-    p.drawText(textArea, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    tk::bidi::drawText(p, textArea, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft),
                p.fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width()) + 1));
 }

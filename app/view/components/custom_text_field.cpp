@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
@@ -85,7 +86,9 @@ protected:
 
         p.setFont(f);
         p.setPen(hasError && floatProgress > 0.5 ? ColorResources::statusRed : hint);
-        p.drawText(QPointF(x, y), label);
+        // At the spot placed above for the direction, and read in its own.
+        tk::bidi::drawText(p, QRectF(x, y - fm.ascent(), labelWidth + 1, fm.ascent() + fm.descent()),
+                           Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, label);
     }
 };
 
@@ -103,7 +106,7 @@ CustomTextField::CustomTextField(Options options, QWidget *parent)
     frame->multiLine = multi;
     m_frame = frame;
     auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(kSidePadding, kLabelRoom + (multi ? 20 : 6), kSidePadding - 4, multi ? 8 : 0);
+    row->setContentsMargins(tk::bidi::alongRow(frame, kSidePadding, kLabelRoom + (multi ? 20 : 6), kSidePadding - 4, multi ? 8 : 0));
     row->setSpacing(4);
 
     QWidget *editorWidget;
@@ -213,7 +216,7 @@ void CustomTextField::refresh()
     frame->hint = t.hint;
     frame->border = m_options.borderColor;
     frame->update();
-    editor()->setAccessibleName(frame->label);
+    editor()->setAccessibleName(tk::bidi::plain(frame->label));
     if (m_eye)
         m_eye->setColor(t.hint);
     updateFloat(false);

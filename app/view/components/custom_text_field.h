@@ -10,6 +10,7 @@
 // Labels and hints are translated here; validator messages are shown as the validator gives
 // them. A multi-line field (maxLines > 1) takes Enter as a line break, as its keyboard would.
 
+#include "tk/bidi.h"
 #include "view/components/form.h"
 
 #include <QColor>
@@ -64,7 +65,8 @@ public:
     QPlainTextEdit *textEdit() const { return m_multi; }
     // Whether the text is hidden (a password field with its obscure flag set).
     bool isObscured() const;
-    QString labelText() const { return m_options.labelText; }
+    // The label as it reads (without the marks that set a server's text in it apart).
+    QString labelText() const { return tk::bidi::plain(m_options.labelText); }
     void setLabelText(const QString &label);
     void setHintText(const QString &hint);
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
@@ -62,7 +63,8 @@ qreal naturalWidth(const CardText &text, qreal advance)
 // so a card painted again draws the very same pixels without shaping its texts again.
 class LaidLine {
 public:
-    // `font`: the font as the painter uses it (resolved against its device).
+    // `font`: the font as the painter uses it (resolved against its device); `direction`: the
+    // text's own.
     LaidLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
     {
         // Text with more than one length variant is left to drawText(), which picks among them.
@@ -75,7 +77,7 @@ public:
         for (QChar &c : line)
             if (c == u'\n' || c == u'\r' || c == u'\t')
                 c = u' ';
-        m_layout.setText(line);
+        m_layout.setText(tk::bidi::shown(line, direction));
         m_layout.setFont(font);
         QTextOption option;
         option.setTextDirection(direction);
@@ -102,7 +104,7 @@ public:
     void draw(QPainter &p, const QRectF &r, int align) const
     {
         if (!m_asGiven.isNull()) {
-            p.drawText(r, align, m_asGiven);
+            tk::bidi::drawText(p, r, align, m_asGiven);
             return;
         }
         const QTextLine line = m_layout.lineAt(0);
@@ -235,7 +237,7 @@ QString RecordCard::accessibleText() const
             if (!text->text.isEmpty())
                 parts << text->text;
     }
-    return parts.join(QStringLiteral(", "));
+    return tk::bidi::plain(parts.join(QStringLiteral(", ")));
 }
 
 QColor RecordCard::secondaryText()
@@ -276,7 +278,7 @@ WholeText layOutWhole(QPainter &p, const CardText &text)
         return whole;
     const QFont font = fontOf(text);
     const QFont used = painterFont(p, text);
-    whole.line = std::make_shared<const LaidLine>(text.text, used, p.layoutDirection());
+    whole.line = std::make_shared<const LaidLine>(text.text, used, tk::bidi::directionOf(text.text));
     // The painter's font is the card's unless its device asks for more: only then is the text
     // measured apart, as the card measures it.
     whole.advance = whole.line->measured() && used == font ? whole.line->advance()
@@ -311,7 +313,8 @@ PreparedCard::Laid::Text layOutText(QPainter &p, const QRectF &slot, qsizetype r
         box.adjust(rtl ? 0 : kIconSize + kIconGap, 0, rtl ? -(kIconSize + kIconGap) : 0, 0);
     }
     laid.box = box;
-    laid.align = int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine;
+    // The box is placed for the direction here, and so is the side its text keeps to.
+    laid.align = int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter) | Qt::TextSingleLine;
     if (!whole.line)
         return laid;
     // A text that fits is drawn whole (elidedText() would give it back as it is; the test is
@@ -325,7 +328,7 @@ PreparedCard::Laid::Text layOutText(QPainter &p, const QRectF &slot, qsizetype r
     if (shown == text.text) {
         laid.line = whole.line;
     } else if (!shown.isEmpty()) {
-        laid.line = std::make_shared<const LaidLine>(shown, painterFont(p, text), p.layoutDirection());
+        laid.line = std::make_shared<const LaidLine>(shown, painterFont(p, text), tk::bidi::directionOf(text.text));
     }
     return laid;
 }

@@ -1,6 +1,7 @@
 #include "view/components/rounded_button.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/bidi.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
 #include "view/components/look.h"
@@ -72,5 +73,5 @@ void RoundedButton::paintEvent(QPaintEvent *)
     p.setPen(m_textColor);
     p.setFont(font());
     const QRectF textArea = r.adjusted(std::min<qreal>(m_hPad, r.width() / 4), 0, -std::min<qreal>(m_hPad, r.width() / 4), 0);
-    p.drawText(textArea, Qt::AlignCenter, p.fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width())));
+    tk::bidi::drawText(p, textArea, Qt::AlignCenter, p.fontMetrics().elidedText(text(), Qt::ElideRight, int(textArea.width())));
 }

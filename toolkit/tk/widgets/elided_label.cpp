@@ -1,5 +1,7 @@
 #include "tk/widgets/elided_label.h"
 
+#include "tk/bidi.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -26,14 +28,16 @@ ElidedLabel::Lines ElidedLabel::linesFor(int width) const
     // last time: the lines are shaped once per text, font and width.
     Layout &c = m_layout;
     const QString &content = text();
-    if (!c.valid || c.width != width || c.maxLines != m_maxLines || c.direction != layoutDirection() ||
-        c.text != content || c.font != font()) {
-        c.lines = layoutLines(content, font(), width, m_maxLines, layoutDirection());
+    // The text is broken into lines in its own direction; the label's direction places them.
+    const Qt::LayoutDirection direction = bidi::directionOf(content);
+    if (!c.valid || c.width != width || c.maxLines != m_maxLines || c.direction != direction || c.text != content ||
+        c.font != font()) {
+        c.lines = layoutLines(content, font(), width, m_maxLines, direction);
         c.text = content;
         c.font = font();
         c.width = width;
         c.maxLines = m_maxLines;
-        c.direction = layoutDirection();
+        c.direction = direction;
         c.valid = true;
     }
     return c.lines;
@@ -134,7 +138,10 @@ void ElidedLabel::paintEvent(QPaintEvent *event)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     for (const QString &line : lines.texts) {
         const QRect row(area.left(), y, area.width(), fm.lineSpacing());
-        p.drawText(row, int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        // Every line in the direction of the whole text, as it was broken.
+        const int flags = bidi::ownDirection(int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+                                             text(), p.layoutDirection());
+        p.drawText(row, flags, bidi::shown(line, flags & Qt::TextForceRightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
         y += fm.lineSpacing();
     }
 }

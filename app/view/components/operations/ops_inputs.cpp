@@ -2,12 +2,14 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/widgets/icons.h"
 #include "view/components/dialog/date_picker_dialog.h"
 #include "view/components/look.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace ops {
 
@@ -142,7 +144,7 @@ void OpsDateBox::paintEvent(QPaintEvent *)
     const QRect text = rect().adjusted(rtl ? 44 : 14, 0, rtl ? -14 : -44, 0);
     p.setPen(Qt::white);
     p.setFont(font());
-    p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shownText());
+    tk::bidi::drawText(p, text, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft), shownText());
     const QRectF icon(rtl ? 14 : width() - 14 - 22, (height() - 22) / 2.0, 22, 22);
     tk::icons::paint(p, icon, QStringLiteral("calendar_today"), ColorResources::gold);
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "view/components/custom_card.h"
@@ -96,17 +97,17 @@ int tilesHeight()
     return 2 * kTilePadding + lineHeight(tileLabelFont()) + 4 + lineHeight(tileAmountFont());
 }
 
-// Draws `text` in `rect` (left-to-right coordinates) at the visual place for `direction`.
+// Draws `text` in `rect` (left-to-right coordinates) at the visual place for `direction`: the
+// rect and its side are mirrored here, and the painter is given them as they are.
 void drawText(QPainter &p, const QRect &bounds, Qt::LayoutDirection direction, QRect rect, const QFont &font,
               const QColor &color, const QString &text, Qt::Alignment horizontal)
 {
     rect = QStyle::visualRect(direction, bounds, rect);
-    if (direction == Qt::RightToLeft)
-        horizontal = horizontal == Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft;
     p.setFont(font);
     p.setPen(color);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    p.drawText(rect, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    tk::bidi::drawText(p, rect, int(QStyle::visualAlignment(direction, horizontal) | Qt::AlignVCenter) | Qt::TextSingleLine,
+                       shown);
 }
 
 void paintCard(QPainter &p, const QRect &rect, const Card &c, Qt::LayoutDirection dir, bool focused, bool hovered,
@@ -179,8 +180,8 @@ void paintCard(QPainter &p, const QRect &rect, const Card &c, Qt::LayoutDirectio
         p.drawRoundedRect(QRectF(chipBox).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         p.setFont(chipFont(chip));
         p.setPen(chip.color);
-        p.drawText(chipBox.adjusted(kChipPadX - 1, 0, 1 - kChipPadX, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(chipFont(chip)).elidedText(chip.text, Qt::ElideRight, w - 2 * kChipPadX + 2));
+        tk::bidi::drawText(p, chipBox.adjusted(kChipPadX - 1, 0, 1 - kChipPadX, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                           QFontMetrics(chipFont(chip)).elidedText(chip.text, Qt::ElideRight, w - 2 * kChipPadX + 2));
     }
 }
 
@@ -267,7 +268,7 @@ QString Row::accessibleText() const
         break;
     }
     parts.removeAll(QString());
-    return parts.join(QStringLiteral(", "));
+    return tk::bidi::plain(parts.join(QStringLiteral(", ")));
 }
 
 int RowPainter::height(const Row &row, int)
@@ -306,8 +307,8 @@ void RowPainter::paint(QPainter &p, const QRect &rect, const Row &row, Qt::Layou
         p.setFont(messageFont());
         p.setPen(row.textColor);
         const QRect text(rect.left(), rect.top() + row.spaceAbove, rect.width(), lineHeight(messageFont()));
-        p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(messageFont()).elidedText(row.text, Qt::ElideRight, text.width()));
+        tk::bidi::drawText(p, text, Qt::AlignCenter | Qt::TextSingleLine,
+                           QFontMetrics(messageFont()).elidedText(row.text, Qt::ElideRight, text.width()));
         break;
     }
     }

@@ -5,6 +5,7 @@
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
 #include "tk/translations.h"
@@ -93,7 +94,6 @@ protected:
         if (tk::showsFocusRing(this))
             tk::paintFocusRing(p, box, radius, fill);
         int x = 14;
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
         if (!m_icon.isEmpty()) {
             const QRect icon = QStyle::visualRect(layoutDirection(), rect(), QRect(x, (height() - 18) / 2, 18, 18));
             tk::icons::paint(p, icon, m_icon, ink);
@@ -102,7 +102,7 @@ protected:
         p.setPen(ink);
         p.setFont(font());
         const QRect textRect = QStyle::visualRect(layoutDirection(), rect(), QRect(x, 0, width() - x - 12, height()));
-        p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        tk::bidi::drawText(p, textRect, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft), text());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "tk/text_controller.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,7 +101,7 @@ protected:
         p.setPen(label);
         p.setFont(font());
         const QRectF textArea = rtl ? r.adjusted(12, 0, -30, 0) : r.adjusted(30, 0, -12, 0);
-        p.drawText(textArea, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        tk::bidi::drawText(p, textArea, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft), text());
     }
 
 private:
@@ -180,7 +182,7 @@ protected:
         p.setPen(ink);
         p.setFont(font());
         const QRectF label(rtl ? left : left + 30, 0, w - 30, height());
-        p.drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        tk::bidi::drawText(p, label, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft), text());
     }
 
 private:
@@ -319,7 +321,7 @@ QWidget *AttendanceScreen::buildBanner()
     outer->setContentsMargins(0, 0, 0, 12);
     auto *frame = new BannerFrame;
     auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(12, 10, 8, 10);
+    row->setContentsMargins(tk::bidi::alongRow(frame, 12, 10, 8, 10));
     row->setSpacing(10);
     row->addWidget(new tk::IconLabel(QStringLiteral("error_outline"), kRedAccent, 20), 0, Qt::AlignTop);
     m_bannerText = ops::label(QStringLiteral("attendanceErrorText"), {}, QColor(0xFC, 0xA5, 0xA5), 12);

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/controller/contract/contract_controller.h"
+#include "tk/bidi.h"
 #include "tk/translations.h"
 #include "tk/widgets/html_view.h"
 #include "view/components/look.h"
@@ -151,7 +152,7 @@ void ContractDetailsScreen::fill()
     m_lines[0]->setText(tk::tr("Contract Value") + separator + currency + contract.contractValue.value_or(QString()));
     m_lines[1]->setText(tk::tr("Start Date") + separator + contract.contractDate.value_or(QString()));
     m_lines[2]->setText(tk::tr("End Date") + separator + contract.validUntil.value_or(QString()));
-    m_lines[3]->setText(tk::tr("Note") + separator + contract.note.value_or(QString()));
+    tk::bidi::setText(m_lines[3], tk::tr("Note") + separator + tk::bidi::isolated(contract.note.value_or(QString())));
     const AppTheme::Data &theme = AppTheme::current();
     look::setTextColor(m_lines[0], theme.bodyText);
     for (int i = 1; i < 4; ++i)

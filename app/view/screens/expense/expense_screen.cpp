@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
 #include "data/services/permission_service.h"
+#include "tk/bidi.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/icons.h"
@@ -240,7 +241,7 @@ ExpenseSheet::ExpenseSheet(ExpenseScreen *screen)
     CustomTextField::Options amount;
     amount.textInputType = TextInputType::Number;
     amountField = ops::textField(QStringLiteral("expenseAmountField"),
-                                 tk::tr("Amount") + QStringLiteral(" (") + screen->currency + QStringLiteral(") *"),
+                                 tk::tr("Amount") + QStringLiteral(" (") + tk::bidi::isolated(screen->currency) + QStringLiteral(") *"),
                                  amount);
     addWidget(amountField);
     dateBox = new OpsDateBox(tk::tr("Date: "), expenseDate, ExpenseScreen::firstDate, ExpenseScreen::lastDate);

@@ -6,6 +6,7 @@
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
 #include "data/controller/dashboard/dashboard_controller.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
@@ -80,7 +81,7 @@ protected:
         const QRect textRect = QStyle::visualRect(dir, rect(), QRect(58, 0, width() - 58 - (m_arrow ? 44 : 16), height()));
         p.setFont(AppTheme::font(14, QFont::Medium));
         p.setPen(m_arrow ? AppTheme::current().bodyText : m_color);
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading,
+        tk::bidi::drawText(p, textRect, Qt::AlignVCenter | Qt::AlignLeading,
                    p.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
         if (m_arrow)
             tk::icons::paint(p, QStyle::visualRect(dir, rect(), QRect(width() - 34, (height() - 14) / 2, 14, 14)),
@@ -129,7 +130,7 @@ HomeDrawer::HomeDrawer(hub::Drawer *drawer, DashboardController *controller)
 {
     setObjectName(QStringLiteral("homeDrawer"));
     auto *panelLayout = new QVBoxLayout(drawer->panel());
-    panelLayout->setContentsMargins(0, 0, 1, 0);
+    panelLayout->setContentsMargins(tk::bidi::alongRow(drawer->panel(), 0, 0, 1, 0));
     panelLayout->addWidget(this);
 
     auto *column = new QVBoxLayout(this);

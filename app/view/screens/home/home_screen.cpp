@@ -8,6 +8,7 @@
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/repo/dashboard/dashboard_repo.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -85,7 +86,7 @@ HomeScreen::HomeScreen(QWidget *parent) : WillPopWidget(new QWidget, QString(), 
     bar->setObjectName(QStringLiteral("homeAppBar"));
     bar->setFixedHeight(56);
     auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(6, 0, 4, 0);
+    barRow->setContentsMargins(tk::bidi::alongRow(bar, 6, 0, 4, 0));
     m_menuButton = new tk::IconButton(QStringLiteral("menu"), ColorResources::gold, 24);
     m_menuButton->setObjectName(QStringLiteral("openDrawerButton"));
     m_menuButton->setExtent(44);

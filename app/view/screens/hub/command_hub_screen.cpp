@@ -6,6 +6,7 @@
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/repo/dashboard/dashboard_repo.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/translations.h"
@@ -546,7 +547,7 @@ QWidget *CommandHubScreen::_buildCollapsibleNavigationRail()
             [this](const QVariant &v) { m_rail->setFixedWidth(v.toInt()); });
 
     auto *column = new QVBoxLayout(rail);
-    column->setContentsMargins(0, 0, 1, 0);
+    column->setContentsMargins(tk::bidi::alongRow(rail, 0, 0, 1, 0));
     column->setSpacing(0);
 
     auto *header = new QWidget;
@@ -577,7 +578,7 @@ QWidget *CommandHubScreen::_buildCollapsibleNavigationRail()
     toggle->setFixedHeight(48);
     auto *toggleRow = new QHBoxLayout(toggle);
     // The arrow stays where the collapsed rail centres it.
-    toggleRow->setContentsMargins((railCollapsedWidth - 1 - 20) / 2, 0, 12, 0);
+    toggleRow->setContentsMargins(tk::bidi::alongRow(toggle, (railCollapsedWidth - 1 - 20) / 2, 0, 12, 0));
     toggleRow->setSpacing(12);
     m_railToggleIcon = new tk::IconLabel(QStringLiteral("keyboard_double_arrow_left"), kGold, 20);
     toggleRow->addWidget(m_railToggleIcon, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -678,7 +679,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
     bar->setObjectName(QStringLiteral("executiveTopbar"));
     bar->setFixedHeight(64);
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 14, 1);
+    row->setContentsMargins(tk::bidi::alongRow(bar, 12, 0, 14, 1));
     row->setSpacing(0);
     m_topbarRow = row;
 
@@ -694,7 +695,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
     chip->setMaximumWidth(320);
     chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *chipRow = new QHBoxLayout(chip);
-    chipRow->setContentsMargins(8, 6, 12, 6);
+    chipRow->setContentsMargins(tk::bidi::alongRow(chip, 8, 6, 12, 6));
     chipRow->setSpacing(8);
     chipRow->addWidget(new tk::Picture(QStringLiteral("assets/images/app_logo.png"), QSize(22, 22)));
     m_brandName = new tk::ElidedLabel;
@@ -706,7 +707,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
 
     m_searchWrap = new QWidget;
     auto *searchRow = new QHBoxLayout(m_searchWrap);
-    searchRow->setContentsMargins(16, 0, 12, 0);
+    searchRow->setContentsMargins(tk::bidi::alongRow(m_searchWrap, 16, 0, 12, 0));
     m_search = new hub::SearchBox;
     QLineEdit *field = m_search->field();
     field->setPlaceholderText(QStringLiteral("Search modules, invoices, tasks, or POS..."));
@@ -739,7 +740,7 @@ QWidget *CommandHubScreen::_buildExecutiveTopbar()
     // In a tight bar the search gives up its room first; only then is the name cut.
     profile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *profileRow = new QHBoxLayout(profile);
-    profileRow->setContentsMargins(6, 5, 8, 5);
+    profileRow->setContentsMargins(tk::bidi::alongRow(profile, 6, 5, 8, 5));
     profileRow->setSpacing(10);
     m_avatar = new hub::Avatar(34);
     m_avatar->setObjectName(QStringLiteral("profileAvatar"));
@@ -778,7 +779,7 @@ QWidget *CommandHubScreen::_buildMobileDrawer()
 {
     m_drawer = new hub::Drawer(this);
     auto *column = new QVBoxLayout(m_drawer->panel());
-    column->setContentsMargins(0, 0, 1, 8);
+    column->setContentsMargins(tk::bidi::alongRow(m_drawer->panel(), 0, 0, 1, 8));
     column->setSpacing(0);
 
     auto *header = new DrawerHeader;

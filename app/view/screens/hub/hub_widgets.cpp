@@ -3,6 +3,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 #include <cmath>
 
@@ -110,8 +112,8 @@ void Badge::paintEvent(QPaintEvent *)
     p.drawRoundedRect(box, 6, 6);
     p.setPen(m_color);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter,
-               p.fontMetrics().elidedText(m_text.left(kMeasuredCharacters + 1), Qt::ElideRight, width() - 10));
+    tk::bidi::drawText(p, rect(), Qt::AlignCenter,
+                       p.fontMetrics().elidedText(m_text.left(kMeasuredCharacters + 1), Qt::ElideRight, width() - 10));
 }
 
 Avatar::Avatar(int diameter, QWidget *parent) : QWidget(parent), m_diameter(diameter)
@@ -165,7 +167,7 @@ RailItem::RailItem(const QString &icon, const QString &label, bool isSelected, Q
     // The icon sits where a collapsed rail centres it, so it does not move while the rail
     // changes its width.
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(13, 0, 10, 0);
+    row->setContentsMargins(tk::bidi::alongRow(this, 13, 0, 10, 0));
     row->setSpacing(14);
     row->addWidget(m_icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_label, 1);
@@ -206,7 +208,7 @@ DrawerTile::DrawerTile(const QString &icon, const QString &label, const QColor &
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     look::setTextStyle(m_label, labelColor, 14, QFont::Medium);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 12, 0);
+    row->setContentsMargins(tk::bidi::alongRow(this, 16, 0, 12, 0));
     row->setSpacing(20);
     row->addWidget(glyph);
     row->addWidget(m_label, 1);
@@ -246,21 +248,30 @@ void PillarHeading::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QFontMetrics tf(m_titleFont);
     const QFontMetrics sf(m_subtitleFont);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int baseline = (height() + tf.ascent() - tf.descent()) / 2;
+    // The title at the start, the dash and the subtitle after it: each placed here, left to
+    // right and mirrored for right to left, and each read in its own direction.
+    const auto draw = [&](const QFontMetrics &metrics, int x, int w, const QString &text) {
+        const QRect box = QStyle::visualRect(layoutDirection(), rect(),
+                                             QRect(x, baseline - metrics.ascent(), w, metrics.height()));
+        tk::bidi::drawText(p, box, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine, text);
+    };
     const QString title = tf.elidedText(m_title, Qt::ElideRight, width());
     const int titleWidth = tf.horizontalAdvance(title);
     p.setFont(m_titleFont);
     p.setPen(ColorResources::gold);
-    p.drawText(QPoint(rtl ? width() - titleWidth : 0, baseline), title);
-    const int room = width() - titleWidth;
+    draw(tf, 0, titleWidth, title);
+    const QString dash = QStringLiteral("—");
+    const int gap = sf.horizontalAdvance(QStringLiteral("  "));
+    const int dashWidth = sf.horizontalAdvance(dash);
+    const int room = width() - titleWidth - 2 * gap - dashWidth;
     if (title != m_title || room <= 0)
         return;
-    const QString rest = sf.elidedText(QStringLiteral("  —  ") + m_subtitle, Qt::ElideRight, room);
+    const QString subtitle = sf.elidedText(m_subtitle, Qt::ElideRight, room);
     p.setFont(m_subtitleFont);
     p.setPen(QColor(0x9E, 0x9E, 0x9E));
-    const int restWidth = sf.horizontalAdvance(rest);
-    p.drawText(QPoint(rtl ? width() - titleWidth - restWidth : titleWidth, baseline), rest);
+    draw(sf, titleWidth + gap, dashWidth, dash);
+    draw(sf, titleWidth + 2 * gap + dashWidth, sf.horizontalAdvance(subtitle), subtitle);
 }
 
 SearchBox::SearchBox(QWidget *parent) : QFrame(parent)

@@ -2,6 +2,7 @@
 
 #include "core/route/route_helper.h"
 #include "core/utils/url_container.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/translations.h"
 #include "view/components/operations/ops_card_list.h"
@@ -58,7 +59,7 @@ QList<ops::Row> KhataScreen::rows() const
         if (const auto phone = ops::shownText(*party, "phone"))
             card.lines << tk::tr("Phone: ") + *phone;
         if (const auto address = ops::shownText(*party, "address"))
-            card.lines << tk::tr("Address: ") + *address;
+            card.lines << tk::tr("Address: ") + tk::bidi::isolated(*address);
         if (const auto ntn = ops::shownText(*party, "ntn_vat"))
             card.lines << tk::tr("NTN/STRN: ") + *ntn;
         card.linesColor = kLight;

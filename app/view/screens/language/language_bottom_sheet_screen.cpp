@@ -5,6 +5,7 @@
 #include "core/utils/local_strings.h"
 #include "data/controller/localization/localization_controller.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/controller.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -55,7 +56,7 @@ void LanguageCard::paintEvent(QPaintEvent *)
         tk::paintFocusRing(p, box, 8);
     p.setFont(AppTheme::font(14));
     p.setPen(AppTheme::current().bodyText);
-    p.drawText(rect().adjusted(15, 0, -15, 0), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text());
+    tk::bidi::drawText(p, rect().adjusted(15, 0, -15, 0), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text());
 }
 
 LanguageBody::LanguageBody(const QList<LanguageModel> &list, QWidget *parent) : QWidget(parent), languages(list)

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "view/components/bottom_sheet/bottom_sheet_header.h"
@@ -54,7 +55,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 6, 6);
         p.setPen(Qt::black);
         p.setFont(font());
-        p.drawText(contentsRect(), Qt::AlignCenter, text());
+        tk::bidi::drawText(p, contentsRect(), Qt::AlignCenter, text());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "data/controller/dashboard/dashboard_controller.h"
 #include "data/repo/dashboard/dashboard_repo.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/settings_store.h"
@@ -181,8 +182,9 @@ void MenuItems::paintEvent(QPaintEvent *)
     textRect = QStyle::visualRect(layoutDirection(), rect(), textRect);
     p.setFont(AppTheme::font(14, QFont::Medium));
     p.setPen(body);
-    p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               p.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+    // The rect is mirrored here, and so is the side its text starts at: the painter is told both.
+    tk::bidi::drawText(p, textRect, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft),
+                       p.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
     if (m_showArrow) {
         const QRect arrow = QStyle::visualRect(
             layoutDirection(), rect(), QRect(width() - kPadX - kArrow, (height() - kArrow) / 2, kArrow, kArrow));

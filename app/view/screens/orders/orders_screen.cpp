@@ -3,6 +3,7 @@
 #include "core/theme/app_style.h"
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/translations.h"
 #include "view/components/custom_loader.h"
@@ -42,7 +43,7 @@ ops::Row OrdersScreen::orderRow(const ops::Map &order, const QString &currency)
     card.title = ops::text(order, "display_id", QStringLiteral("#") + ops::text(order, "id"));
     card.lines << tk::tr("Date: ") + ops::text(order, "order_date");
     if (const auto party = ops::shownText(order, "company_name"))
-        card.lines << tk::tr("Party: ") + *party;
+        card.lines << tk::tr("Party: ") + tk::bidi::isolated(*party);
     card.amount = currency + QLatin1Char(' ') + ops::text(order, "order_value");
     card.amountColor = kGold;
     card.chip = ops::Chip{ops::text(order, "status_title", tk::tr("New")), kGold, QColor(0x2A, 0x2A, 0x2A),

@@ -1,6 +1,7 @@
 #include "view/screens/pos/pos_button.h"
 
 #include "core/theme/app_theme.h"
+#include "tk/bidi.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
 #include "tk/widgets/spinners.h"
@@ -8,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace pos {
 
@@ -102,12 +104,14 @@ void PosButton::paintEvent(QPaintEvent *)
     const int iconRoom = m_icon.isEmpty() ? 0 : kIcon + kIconGap;
     const QString label = fm.elidedText(text(), Qt::ElideRight, std::max(0, width() - 24 - iconRoom));
     const int labelWidth = fm.horizontalAdvance(label);
-    const qreal left = (width() - iconRoom - labelWidth) / 2.0;
+    // The icon stands before the label: on its left left to right, on its right right to left.
+    const int left = (width() - iconRoom - labelWidth) / 2;
+    const auto place = [this](const QRect &r) { return QStyle::visualRect(layoutDirection(), rect(), r); };
     if (!m_icon.isEmpty())
-        tk::icons::paint(p, QRectF(left, (height() - kIcon) / 2.0, kIcon, kIcon), m_icon, ink);
+        tk::icons::paint(p, QRectF(place(QRect(left, (height() - kIcon) / 2, kIcon, kIcon))), m_icon, ink);
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(QRectF(left + iconRoom, 0, labelWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    tk::bidi::drawText(p, place(QRect(left + iconRoom, 0, labelWidth + 1, height())), Qt::AlignCenter, label);
 }
 
 } // namespace pos

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
 #include "tk/widgets/icons.h"
@@ -171,8 +172,9 @@ void CartLineDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const QRect title(row.left() + 6, row.top(), minus.left() - 10 - (row.left() + 6), row.height());
     p->setFont(titleFont);
     p->setPen(QColor(0xEE, 0xEE, 0xEE));
-    p->drawText(place(title), QStyle::visualAlignment(direction, Qt::AlignLeft) | Qt::AlignVCenter,
-                tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, title.width()));
+    // The product's name reads in its own direction, cut at its own end.
+    tk::bidi::drawText(*p, place(title), QStyle::visualAlignment(direction, Qt::AlignLeft) | Qt::AlignVCenter,
+                       tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, title.width()));
     p->restore();
 }
 

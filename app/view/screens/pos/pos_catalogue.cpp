@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
@@ -305,12 +306,13 @@ void ProductCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int top = int(box.center().y()) - block / 2 + 1;
     p->setFont(titleFont);
     p->setPen(Qt::white);
-    p->drawText(place(QRect(textLeft, top, textWidth, tm.height())), start | Qt::AlignVCenter,
-                tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
+    // The product's name and its line read in their own direction, each cut at its own end.
+    tk::bidi::drawText(*p, place(QRect(textLeft, top, textWidth, tm.height())), start | Qt::AlignVCenter,
+                       tm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
     p->setFont(subtitleFont);
     p->setPen(index.data(CatalogueModel::InStockRole).toBool() ? kStockGrey : kStockRed);
-    p->drawText(place(QRect(textLeft, top + tm.height() + 4, textWidth, sm.height())), start | Qt::AlignVCenter,
-                sm.elidedText(index.data(CatalogueModel::SubtitleRole).toString(), Qt::ElideRight, textWidth));
+    tk::bidi::drawText(*p, place(QRect(textLeft, top + tm.height() + 4, textWidth, sm.height())), start | Qt::AlignVCenter,
+                       sm.elidedText(index.data(CatalogueModel::SubtitleRole).toString(), Qt::ElideRight, textWidth));
     p->restore();
 }
 

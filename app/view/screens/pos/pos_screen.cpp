@@ -5,6 +5,7 @@
 #include "core/utils/settings_keys.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -178,7 +179,7 @@ QWidget *PosScreen::_buildCatalogue()
 
     auto *box = new ScanBox(m_searchField);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 0, 6, 0);
+    row->setContentsMargins(tk::bidi::alongRow(box, 14, 0, 6, 0));
     row->setSpacing(10);
     row->addWidget(new tk::IconLabel(QStringLiteral("qr_code_scanner"), ColorResources::gold, 22));
     row->addWidget(m_searchField, 1);
@@ -294,7 +295,7 @@ void PosScreen::_applyWidth(int width)
     m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (wide) {
         panel->setFixedWidth(cartPanelWidth);
-        panel->layout()->setContentsMargins(17, 16, 16, 16);
+        panel->layout()->setContentsMargins(tk::bidi::alongRow(panel, 17, 16, 16, 16));
     } else {
         panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -3,6 +3,7 @@
 #include "core/theme/app_style.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/decimal.h"
 #include "tk/json.h"
 #include "tk/text_controller.h"
@@ -139,8 +140,9 @@ ops::Row ProcurementScreen::purchaseOrderRow(const ops::Map &order, const QStrin
     ops::Card card;
     card.icon = QStringLiteral("inventory");
     card.iconColor = kGold;
+    // The supplier's name is the server's: set apart, its own closing stop stays with it.
     card.title = tk::tr("PO #") + ops::text(order, "id") + QStringLiteral(" - ") +
-                 ops::text(order, "supplier_name", tk::tr("Supplier"));
+                 tk::bidi::isolated(ops::text(order, "supplier_name", tk::tr("Supplier")));
     card.lines << ops::text(order, "po_date") + tk::tr(" | Status: ") + ops::text(order, "status");
     card.amount = currency + QLatin1Char(' ') + ops::text(order, "total", QStringLiteral("0.00"));
     card.amountColor = kGold;
@@ -376,7 +378,7 @@ PurchaseOrderSheet::PurchaseOrderSheet(ProcurementScreen *screen)
         return rateOf(text) ? QString() : tk::tr("Enter a rate of 0 or more.");
     };
     rateField = ops::textField(QStringLiteral("poRateField"),
-                               tk::tr("Rate") + QStringLiteral(" (") + screen->currency + QLatin1Char(')'), rate);
+                               tk::tr("Rate") + QStringLiteral(" (") + tk::bidi::isolated(screen->currency) + QLatin1Char(')'), rate);
     rateField->controller()->setText(QStringLiteral("1000"));
     addWidget(pair(quantityField, rateField));
 

@@ -6,6 +6,7 @@
 #include "data/model/global/action_reply.h"
 #include "data/services/api_client.h"
 #include "data/services/reply_decoder.h"
+#include "tk/bidi.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
 #include "tk/text_controller.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +56,7 @@ protected:
         p.setPen(AppTheme::current().bodyText);
         p.setFont(font());
         const QRectF text = rtl ? box.adjusted(12, 0, -40, 0) : box.adjusted(40, 0, -12, 0);
-        p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), this->text());
+        tk::bidi::drawText(p, text, Qt::AlignVCenter | QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft), this->text());
     }
     void enterEvent(QEnterEvent *) override { update(); }
     void leaveEvent(QEvent *) override { update(); }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/translations.h"
 #include "tk/widgets/elided_label.h"
 #include "tk/widgets/focus_ring.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -44,8 +46,8 @@ QFont smallFont(QFont::Weight weight = QFont::Normal)
     return AppTheme::font(kSmallSize, weight);
 }
 
-// Where the parts of a card go at a width, left to right; painting mirrors it for
-// right-to-left.
+// Where the parts of a card go at a width, left to right; painting mirrors it, and the sides of
+// its texts, for right-to-left.
 struct Geometry {
     int height = 0;
     QRect title;     // the title text (after the sub-task arrow when there is one)
@@ -57,7 +59,7 @@ struct Geometry {
     QRect footer;    // the assignee and deadline row
 };
 
-Geometry layOut(const TaskCard::Texts &texts, int width, Qt::LayoutDirection direction)
+Geometry layOut(const TaskCard::Texts &texts, int width)
 {
     Geometry g;
     const QFontMetrics titleMetrics(titleFont());
@@ -82,7 +84,7 @@ Geometry layOut(const TaskCard::Texts &texts, int width, Qt::LayoutDirection dir
 
     if (!texts.description.isEmpty()) {
         y += kDescriptionGap;
-        g.descriptionLines = texts.lines(right - left, direction);
+        g.descriptionLines = texts.lines(right - left, tk::bidi::directionOf(texts.description));
         const int h = int(g.descriptionLines.size()) * smallMetrics.lineSpacing();
         g.description = QRect(left, y, right - left, h);
         y += h;
@@ -228,7 +230,7 @@ std::shared_ptr<const TaskCard::Texts> textsOf(const TaskCard &card)
 int TaskCard::heightForWidth(int width) const
 {
     const auto shown = textsOf(*this);
-    return shown ? layOut(*shown, width, Qt::LeftToRight).height : 0;
+    return shown ? layOut(*shown, width).height : 0;
 }
 
 QString TaskCard::accessibleText() const
@@ -245,7 +247,7 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     const Texts &t = *shown;
     const bool rtl = state.direction == Qt::RightToLeft;
     const QString &status = t.status;
-    const Geometry g = layOut(t, rect.width(), state.direction);
+    const Geometry g = layOut(t, rect.width());
     const QColor color = t.color;
     const int w = rect.width();
 
@@ -276,21 +278,24 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
     if (state.focused)
         tk::paintFocusRing(p, isSelected ? box.adjusted(3, 3, -3, -3) : box, isSelected ? radius - 3 : radius);
 
-    const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // The rects are mirrored by the code, so their texts' sides are named as they are seen.
+    const int align = int(QStyle::visualAlignment(state.direction, Qt::AlignLeft));
     if (!g.arrow.isEmpty())
-        tk::icons::paint(p, mirrored(g.arrow, w, rtl), QStringLiteral("subdirectory_arrow_right"), TaskLook::secondaryText);
+        tk::icons::paint(p, mirrored(g.arrow, w, rtl),
+                         rtl ? QStringLiteral("subdirectory_arrow_left") : QStringLiteral("subdirectory_arrow_right"),
+                         TaskLook::secondaryText);
     p.setFont(titleFont());
     p.setPen(Qt::white);
     const QRect title = mirrored(g.title, w, rtl);
-    p.drawText(title, align | Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(p.font()).elidedText(t.title, Qt::ElideRight, title.width()));
+    tk::bidi::drawText(p, title, align | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QFontMetrics(p.font()).elidedText(t.title, Qt::ElideRight, title.width()));
 
     const QRectF pill = QRectF(mirrored(g.pill, w, rtl)).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(look::readableOn(color, isSelected ? TaskLook::selectedFill : AppTheme::current().card), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     p.setFont(smallFont(QFont::Bold));
-    p.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, status);
+    tk::bidi::drawText(p, pill, Qt::AlignCenter | Qt::TextSingleLine, status);
 
     p.setFont(smallFont());
     p.setPen(TaskLook::secondaryText);
@@ -299,12 +304,13 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
         QRect line = mirrored(g.description, w, rtl);
         line.setHeight(lineHeight);
         for (const QString &text : g.descriptionLines) {
-            p.drawText(line, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            tk::bidi::drawText(p, line, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
             line.translate(0, lineHeight);
         }
     }
 
-    p.fillRect(QRectF(TaskCard::edgeWidth + kPadX, g.dividerY, w - TaskCard::edgeWidth - 2 * kPadX, 0.5),
+    const QRectF divider(TaskCard::edgeWidth + kPadX, g.dividerY, w - TaskCard::edgeWidth - 2 * kPadX, 0.5);
+    p.fillRect(rtl ? QRectF(w - divider.right(), divider.top(), divider.width(), divider.height()) : divider,
                look::withAlpha(ColorResources::getDividerColor(), 0.3));
 
     // The footer: the assignee at the start, the deadline (when there is one) at the end.
@@ -317,14 +323,14 @@ void TaskCard::paint(QPainter &p, const QRect &rect, const PaintState &state) co
                          kIconSize, kIconSize);
         tk::icons::paint(p, mirrored(icon, w, rtl), QStringLiteral("calendar_today"), TaskLook::secondaryText);
         const QRect text(icon.right() + 5, g.footer.top(), fm.horizontalAdvance(deadline), g.footer.height());
-        p.drawText(mirrored(text, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine, deadline);
+        tk::bidi::drawText(p, mirrored(text, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine, deadline);
     }
     const QRect icon(g.footer.left(), g.footer.top() + (g.footer.height() - kIconSize) / 2, kIconSize, kIconSize);
     tk::icons::paint(p, mirrored(icon, w, rtl), QStringLiteral("assignment_ind"), TaskLook::secondaryText);
     const QRect assignee(icon.right() + 5, g.footer.top(),
                          std::max(0, g.footer.width() - kIconSize - 5 - (deadlineWidth ? deadlineWidth + 12 : 0)),
                          g.footer.height());
-    p.drawText(mirrored(assignee, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(t.assignee, Qt::ElideRight, assignee.width()));
+    tk::bidi::drawText(p, mirrored(assignee, w, rtl), align | Qt::AlignVCenter | Qt::TextSingleLine,
+                       fm.elidedText(t.assignee, Qt::ElideRight, assignee.width()));
     p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/color_resources.h"
+#include "tk/bidi.h"
 #include "tk/text_controller.h"
 #include "tk/translations.h"
 #include "tk/widgets/focus_ring.h"
@@ -72,7 +73,7 @@ void GoldButton::paintEvent(QPaintEvent *)
         return;
     p.setPen(Qt::black);
     p.setFont(font());
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    tk::bidi::drawText(p, box, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 // --- StatusChip ------------------------------------------------------------------------------
@@ -138,7 +139,7 @@ void StatusChip::paintEvent(QPaintEvent *)
     }
     p.setPen(text);
     p.setFont(font());
-    p.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, this->text());
+    tk::bidi::drawText(p, label, Qt::AlignCenter | Qt::TextSingleLine, this->text());
 }
 
 // --- PriorityChip ----------------------------------------------------------------------------
@@ -215,7 +216,7 @@ void FilterPill::paintEvent(QPaintEvent *)
         tk::paintFocusRing(p, box.adjusted(-2, -2, 2, 2), r + 2);
     p.setPen(on ? QColor(Qt::black) : QColor(Qt::white));
     p.setFont(AppTheme::font(12, on ? QFont::Bold : QFont::Normal));
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    tk::bidi::drawText(p, box, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 // --- TaskSearchField -------------------------------------------------------------------------
@@ -226,7 +227,7 @@ TaskSearchField::TaskSearchField(tk::TextController *controller, const QString &
     setObjectName(QStringLiteral("taskSearchField"));
     setFixedHeight(40);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 6, 0);
+    row->setContentsMargins(tk::bidi::alongRow(this, 12, 0, 6, 0));
     row->setSpacing(8);
     auto *icon = new tk::IconLabel(QStringLiteral("search"), kGold, 18, this);
     row->addWidget(icon);

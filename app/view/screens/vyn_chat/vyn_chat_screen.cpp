@@ -5,6 +5,7 @@
 #include "core/utils/color_resources.h"
 #include "core/utils/url_container.h"
 #include "data/services/api_client.h"
+#include "tk/bidi.h"
 #include "tk/json.h"
 #include "tk/navigator.h"
 #include "tk/registry.h"
@@ -60,11 +61,12 @@ QFont bubbleFont()
     return AppTheme::font(14);
 }
 
-// A rounded rectangle whose lower corner on the speaker's side is nearly square.
-QPainterPath bubblePath(const QRectF &r, bool isUser)
+// A rounded rectangle whose lower corner on the speaker's side (`tailRight`: the right one) is
+// nearly square.
+QPainterPath bubblePath(const QRectF &r, bool tailRight)
 {
-    const qreal bl = isUser ? kRadius : kTailRadius;
-    const qreal br = isUser ? kTailRadius : kRadius;
+    const qreal bl = tailRight ? kRadius : kTailRadius;
+    const qreal br = tailRight ? kTailRadius : kRadius;
     QPainterPath path;
     path.moveTo(r.left() + kRadius, r.top());
     path.lineTo(r.right() - kRadius, r.top());
@@ -80,14 +82,17 @@ QPainterPath bubblePath(const QRectF &r, bool isUser)
 }
 
 // The text of a bubble laid out in lines no wider than `width`; line breaks of the text are
-// kept. Sizing and painting use the same layout, so what was measured is what is drawn.
+// kept. Sizing and painting use the same layout, so what was measured is what is drawn. The
+// text reads in its own direction; its lines start at the side the row starts at (`direction`).
 class BubbleText {
 public:
-    BubbleText(const QString &text, const QFont &font, qreal width)
+    BubbleText(const QString &text, const QFont &font, qreal width, Qt::LayoutDirection direction)
         : m_layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font)
     {
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(tk::bidi::directionOf(text));
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         m_layout.setTextOption(option);
         m_layout.beginLayout();
         for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
@@ -99,6 +104,12 @@ public:
         m_layout.endLayout();
         m_size.setWidth(std::min(std::ceil(m_size.width()), width));
         m_size.setHeight(std::ceil(m_size.height()));
+        if (direction == Qt::RightToLeft) {
+            for (int i = 0; i < m_layout.lineCount(); ++i) {
+                QTextLine line = m_layout.lineAt(i);
+                line.setPosition(QPointF(std::max<qreal>(0, m_size.width() - line.naturalTextWidth()), line.y()));
+            }
+        }
     }
     QSizeF size() const { return m_size; }
     void draw(QPainter &p, const QPointF &at) { m_layout.draw(&p, at); }
@@ -115,13 +126,16 @@ struct BubbleGeometry {
     qreal textWidth = 0;
 };
 
-BubbleGeometry geometryOf(const QString &text, bool isUser, int width, const QFont &font, qreal top)
+// Right to left the row is mirrored: the user's bubble at the left end, the assistant's at the
+// right end after its badge.
+BubbleGeometry geometryOf(const QString &text, bool isUser, int width, const QFont &font, qreal top,
+                          Qt::LayoutDirection direction)
 {
     BubbleGeometry g;
     const qreal free = isUser ? width - 2 * kListPadding - 2 * kUserSideGap
                               : width - 2 * kListPadding - kBadge - kBadgeGap;
     g.textWidth = std::max<qreal>(40, free - 2 * kBubblePadX);
-    const QSizeF t = BubbleText(text, font, g.textWidth).size();
+    const QSizeF t = BubbleText(text, font, g.textWidth, direction).size();
     const QSizeF bubble(t.width() + 2 * kBubblePadX, std::max<qreal>(t.height(), QFontMetricsF(font).height()) + 2 * kBubblePadY);
     if (isUser) {
         g.bubble = QRectF(QPointF(width - kListPadding - kUserSideGap - bubble.width(), top), bubble);
@@ -129,11 +143,17 @@ BubbleGeometry geometryOf(const QString &text, bool isUser, int width, const QFo
         g.badge = QRectF(kListPadding, top, kBadge, kBadge);
         g.bubble = QRectF(QPointF(kListPadding + kBadge + kBadgeGap, top), bubble);
     }
+    if (direction == Qt::RightToLeft) {
+        const auto mirrored = [width](const QRectF &r) { return QRectF(width - r.right(), r.top(), r.width(), r.height()); };
+        g.bubble = mirrored(g.bubble);
+        if (!g.badge.isEmpty())
+            g.badge = mirrored(g.badge);
+    }
     return g;
 }
 
 // Paints the bubbles of the message list: the user's at the right end in gold, the
-// assistant's at the left end after the sparkle badge.
+// assistant's at the left end after the sparkle badge (the other way round right to left).
 class BubbleDelegate : public QStyledItemDelegate {
 public:
     explicit BubbleDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
@@ -142,7 +162,7 @@ public:
     {
         const BubbleGeometry g = geometryOf(index.data(Qt::DisplayRole).toString(),
                                             index.data(ChatMessagesModel::IsUserRole).toBool(), rowWidth(),
-                                            bubbleFont(), 0);
+                                            bubbleFont(), 0, m_view->layoutDirection());
         const qreal content = std::max(g.bubble.height(), g.badge.height());
         return {rowWidth(), int(std::ceil(content)) + 2 * kRowGap + edgePadding(index)};
     }
@@ -153,7 +173,7 @@ public:
         const bool isUser = index.data(ChatMessagesModel::IsUserRole).toBool();
         const QFont font = bubbleFont();
         const qreal top = option.rect.top() + kRowGap + (index.row() == 0 ? kListPadding : 0);
-        BubbleGeometry g = geometryOf(text, isUser, option.rect.width(), font, top);
+        BubbleGeometry g = geometryOf(text, isUser, option.rect.width(), font, top, option.direction);
         g.bubble.translate(option.rect.left(), 0);
         g.badge.translate(option.rect.left(), 0);
 
@@ -165,13 +185,14 @@ public:
             p->drawEllipse(g.badge);
             tk::icons::paint(*p, g.badge.adjusted(6, 6, -6, -6), QStringLiteral("auto_awesome"), Qt::black);
         }
-        const QPainterPath path = bubblePath(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), isUser);
+        const QPainterPath path =
+            bubblePath(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), isUser == (option.direction == Qt::LeftToRight));
         p->setPen(isUser ? QPen(Qt::NoPen) : QPen(kAssistantBorder, 1));
         p->setBrush(isUser ? kGold : kAssistantFill);
         p->drawPath(path);
         p->setPen(isUser ? QColor(Qt::black) : QColor(Qt::white));
         p->setFont(font);
-        BubbleText(text, font, g.textWidth).draw(*p, g.bubble.topLeft() + QPointF(kBubblePadX, kBubblePadY));
+        BubbleText(text, font, g.textWidth, option.direction).draw(*p, g.bubble.topLeft() + QPointF(kBubblePadX, kBubblePadY));
         // The message the keyboard is on: the ring around its bubble.
         if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
             tk::paintFocusRing(*p, g.bubble.adjusted(-4, -4, 4, 4), 16);
@@ -235,7 +256,7 @@ protected:
         if (tk::showsFocusRing(this))
             tk::paintFocusRing(p, rect(), height() / 2.0);
         p.setPen(kGold);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        tk::bidi::drawText(p, rect(), Qt::AlignCenter, text());
     }
 };
 

@@ -21,9 +21,12 @@
 #include "view/screens/menu/menu_screen.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -69,6 +72,31 @@ class SettingsMenuTest : public QObject {
         tk::nav().push(RouteHelper::settingsScreen);
         QTest::qWait(1);
         return menu();
+    }
+
+    // The root view with the theme and language controllers it follows, the menu over the hub.
+    std::unique_ptr<MyApp> openMenuInTheRootView()
+    {
+        tk::registry().remove<ThemeController>(true);
+        tk::registry().remove<LocalizationController>(true);
+        tk::registry().put(new ThemeController(world->store), true);
+        tk::registry().put(new LocalizationController(world->store), true);
+        auto app = std::make_unique<MyApp>(TranslationMap{});
+        app->initialRoute = RouteHelper::loginScreen;
+        app->build();
+        openMenu();
+        return app;
+    }
+    static void leaveTheRootView(MyApp &app)
+    {
+        qApp->removeEventFilter(&app);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    // The language of `code`, chosen in the language sheet of the menu.
+    void chooseLanguage(const QString &code)
+    {
+        QTest::mouseClick(menu()->entry("Language"), Qt::LeftButton);
+        QTest::mouseClick(find<LanguageCard>(QStringLiteral("languageCard:") + code), Qt::LeftButton);
     }
 
 private slots:
@@ -419,22 +447,44 @@ private slots:
     // With the root view: Arabic lays every page out right to left, French again left to right.
     void theLayoutDirectionFollowsTheLanguage()
     {
-        tk::registry().remove<ThemeController>(true);
-        tk::registry().remove<LocalizationController>(true);
-        tk::registry().put(new ThemeController(world->store), true);
-        tk::registry().put(new LocalizationController(world->store), true);
-        MyApp app({});
-        app.initialRoute = RouteHelper::loginScreen;
-        app.build();
-        openMenu();
+        const std::unique_ptr<MyApp> app = openMenuInTheRootView();
         for (const auto &[code, direction] : {std::pair{"ar", Qt::RightToLeft}, std::pair{"fr", Qt::LeftToRight}}) {
-            QTest::mouseClick(menu()->entry("Language"), Qt::LeftButton);
-            QTest::mouseClick(find<LanguageCard>(QStringLiteral("languageCard:") + QLatin1String(code)), Qt::LeftButton);
+            chooseLanguage(QLatin1String(code));
             QCOMPARE(QApplication::layoutDirection(), direction);
             QCOMPARE(tk::nav().currentPage()->layoutDirection(), direction);
         }
-        qApp->removeEventFilter(&app);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
+        leaveTheRootView(*app);
+    }
+
+    // Qt's own texts (a text field's context menu, the standard dialog buttons) speak the
+    // language chosen in the sheet, and English again once English is chosen.
+    void qtsOwnTextsSpeakTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("French") << "fr" << "&Annuler" << "Annuler";
+        QTest::newRow("Spanish") << "es" << "&Deshacer" << "Cancelar";
+        QTest::newRow("Arabic") << "ar" << QString::fromUtf8("&تراجع") << QString::fromUtf8("ألغِ");
+    }
+    void qtsOwnTextsSpeakTheChosenLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, undo);
+        QFETCH(QString, cancel);
+        const std::unique_ptr<MyApp> app = openMenuInTheRootView();
+        const auto qtTexts = [] {
+            QLineEdit field;
+            const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
+            QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+            return QStringList{contextMenu->actions().first()->text().section(QLatin1Char('\t'), 0, 0),
+                               buttons.button(QDialogButtonBox::Cancel)->text()};
+        };
+        chooseLanguage(code);
+        QCOMPARE(qtTexts(), (QStringList{undo, cancel}));
+        chooseLanguage(QStringLiteral("en"));
+        QCOMPARE(qtTexts(), (QStringList{"&Undo", "Cancel"}));
+        leaveTheRootView(*app);
     }
 };
 
