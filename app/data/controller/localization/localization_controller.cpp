@@ -8,37 +8,7 @@
 #include "tk/translations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QPointer>
-#include <QTranslator>
 #include <boost/json/object.hpp>
-
-namespace {
-
-// Qt's own translations of a language: those the program folder brings beside its assets, else
-// the system's (Qt's translation package).
-void loadQtTranslations(const QString &languageCode)
-{
-    static QPointer<QTranslator> installed;
-    static QString installedCode = QStringLiteral("en");
-    if (languageCode == installedCode)
-        return;
-    delete installed; // removes itself from the application
-    installedCode = languageCode;
-    if (languageCode == QLatin1String("en"))
-        return;
-    auto *translator = new QTranslator(qApp);
-    const QString file = QStringLiteral("qtbase_") + languageCode;
-    if (translator->load(file, tk::Assets::path(QStringLiteral("assets/translations"))) ||
-        translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-        installed = translator;
-    } else {
-        delete translator;
-    }
-}
-
-} // namespace
 
 LocalizationController::LocalizationController(tk::SettingsStore *store, QObject *parent)
     : tk::Controller(parent), m_store(store)
@@ -70,7 +40,6 @@ void LocalizationController::applyToApplication() const
     if (!qApp)
         return;
     qApp->setLayoutDirection(isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    loadQtTranslations(locale.languageCode);
 }
 
 void LocalizationController::saveLanguage(const AppLocale &l)

@@ -1,6 +1,6 @@
 #pragma once
 // The current locale, kept in the settings store. The root view follows it: language of the
-// translation lookup, Qt's own texts and the layout direction (right to left for Arabic).
+// translation lookup and the layout direction (right to left for Arabic).
 
 #include "data/model/language/language_model.h"
 #include "tk/controller.h"
@@ -22,9 +22,8 @@ public:
 
     bool isRightToLeft() const { return locale.languageCode == QLatin1String("ar"); }
 
-    // Puts the running application in `locale`: the translation lookup's language, the layout
-    // direction, and the language of Qt's own texts (a text field's context menu, the standard
-    // dialog buttons), which stay English where Qt's translations of the language are missing.
+    // Puts the running application in `locale`: the translation lookup's language and the layout
+    // direction. Qt's own texts stay English: only English is declared to the toolkit.
     void applyToApplication() const;
 
     // The translation file of a language as a table (key unchanged, value as its text), or

@@ -456,22 +456,18 @@ private slots:
         leaveTheRootView(*app);
     }
 
-    // Qt's own texts (a text field's context menu, the standard dialog buttons) speak the
-    // language chosen in the sheet, and English again once English is chosen.
-    void qtsOwnTextsSpeakTheChosenLanguage_data()
+    // Only English is declared to the toolkit, so Qt's own texts (a text field's context menu,
+    // the standard dialog buttons) stay English whichever language the sheet chooses.
+    void qtsOwnTextsStayEnglishInEveryLanguage_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("undo");
-        QTest::addColumn<QString>("cancel");
-        QTest::newRow("French") << "fr" << "&Annuler" << "Annuler";
-        QTest::newRow("Spanish") << "es" << "&Deshacer" << "Cancelar";
-        QTest::newRow("Arabic") << "ar" << QString::fromUtf8("&تراجع") << QString::fromUtf8("ألغِ");
+        QTest::newRow("French") << "fr";
+        QTest::newRow("Spanish") << "es";
+        QTest::newRow("Arabic") << "ar";
     }
-    void qtsOwnTextsSpeakTheChosenLanguage()
+    void qtsOwnTextsStayEnglishInEveryLanguage()
     {
         QFETCH(QString, code);
-        QFETCH(QString, undo);
-        QFETCH(QString, cancel);
         const std::unique_ptr<MyApp> app = openMenuInTheRootView();
         const auto qtTexts = [] {
             QLineEdit field;
@@ -481,8 +477,6 @@ private slots:
                                buttons.button(QDialogButtonBox::Cancel)->text()};
         };
         chooseLanguage(code);
-        QCOMPARE(qtTexts(), (QStringList{undo, cancel}));
-        chooseLanguage(QStringLiteral("en"));
         QCOMPARE(qtTexts(), (QStringList{"&Undo", "Cancel"}));
         leaveTheRootView(*app);
     }
